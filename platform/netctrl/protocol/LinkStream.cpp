@@ -49,6 +49,8 @@ IoStatus WaitFor(int fd, short events, Clock::time_point deadline, int cancel_fd
     }
 }
 
+constexpr std::size_t kReadAheadBytes = 64 * 1024;
+
 SSL_CTX* ClientContext() {
     static SSL_CTX* const kContext = [] {
         SSL_CTX* c = SSL_CTX_new(TLS_client_method());
@@ -58,6 +60,10 @@ SSL_CTX* ClientContext() {
         SSL_CTX_set_verify(c, SSL_VERIFY_NONE, nullptr);
         SSL_CTX_set_mode(c, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
         SSL_CTX_set_session_cache_mode(c, SSL_SESS_CACHE_OFF);
+        // A burst of frames comes as many records: read what has arrived in one call, not
+        // each record's header and body apart.
+        SSL_CTX_set_read_ahead(c, 1);
+        SSL_CTX_set_default_read_buffer_len(c, kReadAheadBytes);
         // Messages carry their lengths: a cut stream shows as a cut message, not as a TLS fault.
         SSL_CTX_set_options(c, SSL_OP_IGNORE_UNEXPECTED_EOF);
         return c;
