@@ -12,6 +12,9 @@
 // A third peer decodes as the paced one does while the recorders stream to clients that drop
 // what they receive, its decoding threads' CPU alone counted: decoding while the machine also
 // carries the recorders' sending and the links' receiving, which the engine cannot escape.
+// A fourth decodes as the paced one does and draws each picture into its cell as the engine
+// does: the engine without its links, which splits the engine's cost into the drawing and the
+// rest.
 // BM_EngineOverTls sets the engine on TLS links against the same engine on plain ones, in
 // alternating rounds.
 #include <benchmark/benchmark.h>
@@ -194,13 +197,43 @@ Loops ChannelLoops(const Streams& streams) {
     return loops;
 }
 
-void DecodeInTurn(const Loops& loops, int index, std::vector<CH264Decoder>& decoders) {
+// The engine's all-devices view of 256 cells, drawn into as the engine draws.
+struct CellTargets {
+    CellTargets() {
+        grid.Init(256, 256);
+        grid.ComputeCells(0, 0, kGridWidth, kGridHeight);
+        surface->Resize(kGridWidth, kGridHeight);
+        renderer.SetDC(surface);
+    }
+    // The video rectangle of the cell of recorder a's channel.
+    ScreenRect CellOf(int a, int channel) const {
+        const VideoCell cell = grid.Cell(a * kChannels + channel);
+        return {cell.video_x, cell.video_y, cell.video_x + cell.video_width,
+                cell.video_y + cell.video_height};
+    }
+
+    static constexpr int kGridWidth = 1408;
+    static constexpr int kGridHeight = 1152;
+    CVideoGridLayout grid;
+    std::shared_ptr<CVideoSurface> surface = std::make_shared<CVideoSurface>();
+    CGdiRenderer renderer;
+};
+
+// Decodes frame index of every stream; with cells, draws each picture into recorder a's cell
+// of its channel.
+void DecodeInTurn(const Loops& loops, int index, std::vector<CH264Decoder>& decoders,
+                  const Streams& streams, CellTargets* cells = nullptr, int a = 0) {
     for (std::size_t stream = 0; stream < decoders.size(); ++stream) {
-        const EncodedFrame& frame = loops[stream % kChannels]->frames[index];
+        const int channel = static_cast<int>(stream % kChannels);
+        const EncodedFrame& frame = loops[channel]->frames[index];
         CH264Decoder& decoder = decoders[stream];
         int got = 0;
         decoder.Decode(decoder.Picture(), &got, frame.payload.data(),
                        static_cast<int>(frame.payload.size()));
+        if (cells != nullptr && got == 1) {
+            cells->renderer.DrawPlanes(cells->CellOf(a, channel), streams.width, streams.height,
+                                       decoder.Decoded());
+        }
     }
 }
 
@@ -259,8 +292,10 @@ private:
 // times a second, as the engine gets them. Both pay the same for keeping that many decoders
 // warm and for waking to each burst.
 // With streaming, the recorders stream meanwhile and only the decoding threads' CPU counts.
+// With cells, each picture is also drawn into its cell as the engine draws it: the engine
+// without its links.
 PacedRun PacedDecode(const Streams& streams, const Loops& loops,
-                     const EmulatorProcess* streaming = nullptr) {
+                     const EmulatorProcess* streaming = nullptr, CellTargets* cells = nullptr) {
     std::unique_ptr<DiscardingClients> clients;
     if (streaming != nullptr) {
         clients = std::make_unique<DiscardingClients>(*streaming);
@@ -272,7 +307,7 @@ PacedRun PacedDecode(const Streams& streams, const Loops& loops,
     std::atomic<bool> measuring{false};
     std::atomic<bool> stop{false};
     std::atomic<int64_t> frames{0};
-    auto decode_recorder = [&] {
+    auto decode_recorder = [&](int a) {
         ::pthread_setname_np(::pthread_self(), "paced-decode");
         std::vector<CH264Decoder> decoders(kChannels);
         for (CH264Decoder& decoder : decoders)
@@ -280,7 +315,7 @@ PacedRun PacedDecode(const Streams& streams, const Loops& loops,
         const auto interval = std::chrono::microseconds(1000000 / kStreamFps);
         auto next = std::chrono::steady_clock::now();
         for (int index = 0; !stop.load(); index = (index + 1) % kLoopFrames) {
-            DecodeInTurn(loops, index, decoders);
+            DecodeInTurn(loops, index, decoders, streams, cells, a);
             if (measuring.load()) frames.fetch_add(kChannels);
             next += interval;
             std::this_thread::sleep_until(next);
@@ -288,7 +323,7 @@ PacedRun PacedDecode(const Streams& streams, const Loops& loops,
     };
     std::vector<std::thread> threads;
     for (int a = 0; a < kRecorders; ++a)
-        threads.emplace_back(decode_recorder);
+        threads.emplace_back(decode_recorder, a);
     std::this_thread::sleep_for(kWarmUp);
     const double cpu_start = cpu_seconds_now();
     const double sleeps_start = VoluntarySleeps();
@@ -310,13 +345,13 @@ double BackToBackDecodeUs(const Streams& streams, const Loops& loops) {
     for (CH264Decoder& decoder : decoders)
         decoder.Open(streams.width, streams.height);
     for (int index = 0; index < kLoopFrames; ++index)  // warms the decoders' buffers
-        DecodeInTurn(loops, index, decoders);
+        DecodeInTurn(loops, index, decoders, streams);
     int64_t frames = 0;
     const double cpu_start = ProcessCpuSeconds();
     const auto end = std::chrono::steady_clock::now() + kBackToBack;
     while (frames == 0 || std::chrono::steady_clock::now() < end) {
         for (int index = 0; index < kLoopFrames; ++index)
-            DecodeInTurn(loops, index, decoders);
+            DecodeInTurn(loops, index, decoders, streams);
         frames += static_cast<int64_t>(decoders.size()) * kLoopFrames;
     }
     return (ProcessCpuSeconds() - cpu_start) * 1e6 / static_cast<double>(frames);
@@ -337,17 +372,12 @@ EngineRun RunEngine(const EmulatorProcess& emulator) {
                                ("liveview_bench_uss_" + std::to_string(::getpid())))
                                   .string();
     ManualClockWaveOut audio;
-    CVideoGridLayout grid;
-    grid.Init(256, 256);
-    grid.ComputeCells(0, 0, 1408, 1152);
-    auto surface = std::make_shared<CVideoSurface>();
-    surface->Resize(1408, 1152);
-    CGdiRenderer renderer;
-    renderer.SetDC(surface);
+    CellTargets cells;
 
     const double resident_before = ResidentMiB();
     auto manager = std::make_unique<CDvrManager>(audio, store);
-    manager->SetDisplayTargets(&grid, &renderer, {0, 0, 1408, 1152});
+    manager->SetDisplayTargets(&cells.grid, &cells.renderer,
+                               {0, 0, CellTargets::kGridWidth, CellTargets::kGridHeight});
     manager->SetCurrentDvr(-1);
     manager->SetAllDvrMode(1);
     for (int a = 0; a < kRecorders; ++a) {
@@ -403,19 +433,28 @@ void BM_Engine(benchmark::State& state, Streams streams) {
     const std::string what = std::string("engine, 256 ") + streams.name + " channels";
     std::vector<double> engine_us, paced_us, back_to_back_us, shares, cores, loads;
     std::vector<double> receive_us, frame_thread_us, engine_sleeps, paced_sleeps, streaming_us;
+    std::vector<double> drawn_us;
     double mib_per_recorder = 0;
     for (auto _ : state) {
         for (int round = 0; round < kEngineRounds; ++round) {
             EngineRun run;
             PacedRun paced_run;
+            PacedRun drawn_run;
+            const auto decode_and_draw = [&] {
+                CellTargets cells;
+                return PacedDecode(streams, loops, nullptr, &cells);
+            };
             if (round % 2 == 0) {
                 run = RunEngine(emulator);
                 paced_run = PacedDecode(streams, loops);
+                drawn_run = decode_and_draw();
             } else {
+                drawn_run = decode_and_draw();
                 paced_run = PacedDecode(streams, loops);
                 run = RunEngine(emulator);
             }
             const double paced = paced_run.cpu_us_per_frame;
+            const double drawn = drawn_run.cpu_us_per_frame;
             const double paced_streaming = PacedDecode(streams, loops, &emulator).cpu_us_per_frame;
             if (paced_streaming == 0) {
                 state.SkipWithError("the discarding clients did not stream");
@@ -429,6 +468,7 @@ void BM_Engine(benchmark::State& state, Streams streams) {
             }
             engine_us.push_back(run.cpu_us_per_frame);
             paced_us.push_back(paced);
+            drawn_us.push_back(drawn);
             back_to_back_us.push_back(back_to_back);
             receive_us.push_back(run.receive_us_per_frame);
             streaming_us.push_back(paced_streaming);
@@ -440,6 +480,12 @@ void BM_Engine(benchmark::State& state, Streams streams) {
             mib_per_recorder = run.mib_per_recorder;
             AddCostRatio(what + " / paced decode", run.cpu_us_per_frame / paced);
             AddCostRatio(what + " / back-to-back decode", run.cpu_us_per_frame / back_to_back);
+            // The engine's cost split: drawing every picture into its cell, which any live view
+            // pays, then the links, the queue, the hand-over between threads and the checks.
+            AddCostRatio(std::string("paced decode and draw of 256 ") + streams.name +
+                             " channels / paced decode",
+                         drawn / paced);
+            AddCostRatio(what + " / paced decode and draw", run.cpu_us_per_frame / drawn);
             AddCostRatio(what + " / paced decode while the recorders stream",
                          run.cpu_us_per_frame / paced_streaming);
             // What the recorders' streaming costs decoding that shares the machine with it.
@@ -456,6 +502,7 @@ void BM_Engine(benchmark::State& state, Streams streams) {
     const double engine = Median(engine_us);
     state.counters["engine_us_per_frame"] = engine;
     state.counters["paced_us_per_frame"] = Median(paced_us);
+    state.counters["paced_drawn_us_per_frame"] = Median(drawn_us);
     state.counters["paced_streaming_us_per_frame"] = Median(streaming_us);
     state.counters["back_to_back_us_per_frame"] = Median(back_to_back_us);
     state.counters["receive_us_per_frame"] = Median(receive_us);
