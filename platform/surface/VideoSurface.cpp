@@ -108,15 +108,9 @@ void CVideoSurface::CopyStagedLocked(const std::uint32_t* staged, const ScreenRe
     const std::size_t stride = static_cast<std::size_t>(width_);
     std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(visible.top) * stride +
                          static_cast<std::size_t>(visible.left);
-    for (int y = visible.top; y < visible.bottom; ++y, out += stride, staged += count) {
-        if (y + 1 < visible.bottom) {
-            // The surface is larger than the caches, so its rows are mostly cold: the next
-            // row's lines are fetched while this one is copied.
-            for (std::size_t x = 0; x < count; x += 16)
-                __builtin_prefetch(out + stride + x, 1);
-        }
+    // The rows were fetched while they were staged.
+    for (int y = visible.top; y < visible.bottom; ++y, out += stride, staged += count)
         std::memcpy(out, staged, count * sizeof(std::uint32_t));
-    }
 }
 
 void CVideoSurface::MarkDirtyLocked(const ScreenRect& rect) {

@@ -81,10 +81,14 @@ private:
     static std::uint32_t* StagingBlock(std::size_t count_px);
     // Rows of visible.Width() pixels, top first, into the visible rectangle.
     void CopyStagedLocked(const std::uint32_t* staged, const ScreenRect& visible);
-    // The rows of the visible part, the first at first_row, stride_px apart.
+    // The rows of the visible part, the first at first_row, stride_px apart. While a row is
+    // written, the surface row at warm (then each next one, surface_stride_px apart) is
+    // fetched for writing: surface rows are mostly cold, as the surface is larger than the
+    // caches. No row is fetched when warm is null.
     template <class RowWriter>
     static void WriteRows(const Placement& place, int src_height, const int* columns,
-                          std::uint32_t* first_row, std::size_t stride_px, bool prefetch,
+                          std::uint32_t* first_row, std::size_t stride_px,
+                          const std::uint32_t* warm, std::size_t surface_stride_px,
                           RowWriter& write_row);
     void MarkDirtyLocked(const ScreenRect& rect);
     // Source column of every destination column of a dest_width-wide target.
@@ -109,7 +113,8 @@ private:
 
 template <class RowWriter>
 void CVideoSurface::WriteRows(const Placement& place, int src_height, const int* columns,
-                              std::uint32_t* first_row, std::size_t stride_px, bool prefetch,
+                              std::uint32_t* first_row, std::size_t stride_px,
+                              const std::uint32_t* warm, std::size_t surface_stride_px,
                               RowWriter& write_row) {
     const ScreenRect& dest = place.dest;
     const ScreenRect& visible = place.visible;
@@ -126,11 +131,10 @@ void CVideoSurface::WriteRows(const Placement& place, int src_height, const int*
     std::uint32_t* out = first_row;
     for (int y = visible.top; y < visible.bottom; ++y, out += stride_px) {
         const int src_y = source_row(y);
-        if (prefetch && y + 1 < visible.bottom) {
-            // The next row's lines are fetched while this one is written: the surface is
-            // larger than the caches, so its rows are mostly cold.
+        if (warm != nullptr) {
             for (int x = 0; x < row.count; x += 16)
-                __builtin_prefetch(out + stride_px + x, 1);
+                __builtin_prefetch(warm + x, 1);
+            warm += surface_stride_px;
         }
         if (above != nullptr && src_y == row.src_y) {
             std::memcpy(out, above, row_bytes);
@@ -159,9 +163,17 @@ int CVideoSurface::DrawScaledRows(const ScreenRect& dest_screen, int src_width, 
     const std::size_t visible_width = static_cast<std::size_t>(place.visible.Width());
     const std::size_t visible_px = visible_width * static_cast<std::size_t>(place.visible.Height());
     if (visible_px <= kStagingCap_px) {
+        // Only fetched, never written through: a resize meanwhile makes the draw start again.
+        const std::uint32_t* surface_row = pixels_.data() +
+                                           static_cast<std::size_t>(place.visible.top) * width_ +
+                                           place.visible.left;
+        const auto surface_stride = static_cast<std::size_t>(width_);
         lock.unlock();
         std::uint32_t* staged = StagingBlock(visible_px);
-        WriteRows(place, src_height, columns.data(), staged, visible_width, false, write_row);
+        // The surface rows are fetched while the rows are staged, so that they are at hand for
+        // the copy.
+        WriteRows(place, src_height, columns.data(), staged, visible_width, surface_row,
+                  surface_stride, write_row);
         lock.lock();
         if (place.generation == generation_) {
             CopyStagedLocked(staged, place.visible);
@@ -174,8 +186,9 @@ int CVideoSurface::DrawScaledRows(const ScreenRect& dest_screen, int src_width, 
     }
     std::uint32_t* first_row =
         pixels_.data() + static_cast<std::size_t>(place.visible.top) * width_ + place.visible.left;
-    WriteRows(place, src_height, columns.data(), first_row, static_cast<std::size_t>(width_), true,
-              write_row);
+    // Each next row is fetched while this one is written; the one past the last is harmless.
+    WriteRows(place, src_height, columns.data(), first_row, static_cast<std::size_t>(width_),
+              first_row + width_, static_cast<std::size_t>(width_), write_row);
     MarkDirtyLocked(place.visible);
     return place.visible.Height();
 }
