@@ -106,14 +106,21 @@ void FrameQueue::Clear() {
     span_end_marked_ = false;
     ++wakes_;
     room_.notify_all();
-    arrived_.notify_all();
+    // A consumer in WaitForFrame waits for a frame or its time-out, never for a wake-up:
+    // waking it would only cost the caller (on a seek, the receiver) a thread wake-up.
+    if (wake_waiters_ > 0) arrived_.notify_all();
 }
 
 void FrameQueue::WakeAll() {
     std::lock_guard lock(mutex_);
     ++wakes_;
     room_.notify_all();
-    arrived_.notify_all();
+    if (wake_waiters_ > 0) arrived_.notify_all();
+}
+
+void FrameQueue::WakeReceiver() {
+    std::lock_guard lock(mutex_);
+    room_.notify_all();
 }
 
 int FrameQueue::Count() {
@@ -176,7 +183,9 @@ uint64_t FrameQueue::Wakes() {
 bool FrameQueue::WaitForFrameOrWake(uint64_t seen_wakes) {
     std::unique_lock lock(mutex_);
     ++consumers_waiting_;
+    ++wake_waiters_;
     arrived_.wait(lock, [&] { return !frames_.empty() || wakes_ != seen_wakes; });
+    --wake_waiters_;
     --consumers_waiting_;
     return !frames_.empty();
 }

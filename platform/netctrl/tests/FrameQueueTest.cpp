@@ -232,18 +232,32 @@ TEST(FrameQueue, AfterAWaitInVainDropsAtOnceUntilTheConsumerReturns) {
     EXPECT_EQ(push_ms(3), 600);  // it came back, so the queue waits for it again
 }
 
+// Either wake-up ends the wait for room at once; only WakeAll counts for the consumers'
+// WaitForFrameOrWake.
 TEST(FrameQueue, CancelEndsTheWaitForRoom) {
-    ManualClock clock(kPatient);
-    Queue q({1, 1 << 20}, &clock);
-    q.Video(0, true, 0);
-    std::thread stopper([&] {
-        ASSERT_TRUE(PollUntil([&] { return clock.Waits() > 0; }));
-        q.cancel = true;
-        q.queue.WakeAll();
-    });
-    q.queue.Push(Head('V', 1, true, 0, 10), std::vector<uint8_t>(10), 60000, q.cancel);
-    stopper.join();
-    EXPECT_EQ(clock.Passed().count(), 0);
+    const struct {
+        const char* what;
+        void (FrameQueue::*wake)();
+        uint64_t counted_wakes;
+    } cases[] = {
+        {"WakeAll", &FrameQueue::WakeAll, 1},
+        {"WakeReceiver", &FrameQueue::WakeReceiver, 0},
+    };
+    for (const auto& c : cases) {
+        ManualClock clock(kPatient);
+        Queue q({1, 1 << 20}, &clock);
+        q.Video(0, true, 0);
+        const uint64_t wakes = q.queue.Wakes();
+        std::thread stopper([&] {
+            ASSERT_TRUE(PollUntil([&] { return clock.Waits() > 0; }));
+            q.cancel = true;
+            (q.queue.*c.wake)();
+        });
+        q.queue.Push(Head('V', 1, true, 0, 10), std::vector<uint8_t>(10), 60000, q.cancel);
+        stopper.join();
+        EXPECT_EQ(clock.Passed().count(), 0) << c.what;
+        EXPECT_EQ(q.queue.Wakes() - wakes, c.counted_wakes) << c.what;
+    }
 }
 
 namespace {
