@@ -5,9 +5,10 @@
 
 namespace {
 
-// Buffers kept for reuse: the frames of a whole burst (16 channels of video and their audio)
-// come back, or each burst would allocate and free the rest afresh on both threads.
-constexpr std::size_t kMaxSpareBuffers = 32;
+// Buffers kept for reuse: the frames of a whole batch come back, or each batch would allocate
+// and free the rest afresh on both threads, which then queue for the allocator's lock. A fast
+// playback's batch is up to a full queue (600 frames by default) of small frames.
+constexpr std::size_t kMaxSpareBuffers = 1024;
 // Larger buffers (a rare huge frame) go back to the allocator.
 constexpr std::size_t kMaxSpareCapacityBytes = 256 * 1024;
 // What a queue keeps in all, so 64 recorders of key-frame-sized buffers stay bounded.
@@ -190,24 +191,33 @@ bool FrameQueue::WaitForFrameOrWake(uint64_t seen_wakes) {
     return !frames_.empty();
 }
 
+// The lock is held only to swap the queue out and to keep spare buffers: the receiver pushes
+// each frame under it, and a batch of hundreds moved or freed under it would hold the link.
 void FrameQueue::TakeAll(std::vector<Taken>& frames) {
     frames.clear();
-    std::lock_guard lock(mutex_);
-    CheckSpanDelivered();
-    if (frames_.empty()) return;
-    // A span ending in this batch counts as delivered on the next call, as after Pop.
-    for (Entry& entry : frames_)
+    std::deque<Entry> taken;
+    {
+        std::lock_guard lock(mutex_);
+        CheckSpanDelivered();
+        if (frames_.empty()) return;
+        // A span ending in this batch counts as delivered on the next call, as after Pop.
+        taken.swap(frames_);
+        bytes_ = 0;
+        consumer_stalled_ = false;
+        room_.notify_all();
+    }
+    for (Entry& entry : taken)
         frames.push_back({entry.head, std::move(entry.payload)});
-    frames_.clear();
-    bytes_ = 0;
-    consumer_stalled_ = false;
-    room_.notify_all();
 }
 
 void FrameQueue::Recycle(std::vector<Taken>& frames) {
-    std::lock_guard lock(mutex_);
-    for (Taken& frame : frames)
-        KeepSpare(frame.payload);
+    {
+        std::lock_guard lock(mutex_);
+        for (Taken& frame : frames) {
+            if (spare_.size() >= kMaxSpareBuffers) break;
+            KeepSpare(frame.payload);
+        }
+    }
     frames.clear();
 }
 

@@ -333,13 +333,14 @@ TEST(FrameQueue, ABurstsBuffersServeTheNextBurstWithinTheSpareBounds) {
         int reused;
     } cases[] = {
         {"16 channels and their audio", 17, 4000, 17},
-        {"more than a burst", 40, 100, 32},
+        {"a fast playback's full queue", 600, 100, 600},
+        {"more than are kept", 1100, 100, 1024},
         {"key frames up to the total", 16, 200 * 1024, 5},
         {"a huge frame goes back to the allocator", 1, 300 * 1024, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Queue q({1000, 64 * 1024 * 1024});
+        Queue q({2000, 64 * 1024 * 1024});
         for (int n = 0; n < c.frames; ++n)
             q.Video(0, n == 0, n, c.size_bytes);
         std::vector<FrameQueue::Taken> frames;
