@@ -11,7 +11,8 @@
 //   waiting frame at once as the decode thread does. Rounds of the two alternate on one
 //   recorder; the median, least and most of the rounds' ratios are printed with the machine's
 //   load average.
-// Seeks: three repetitions, the ratios taken against the peer's median.
+// Seeks: nine repetitions of 24, each ratio against the peer's seek right after it; the
+// machine's load average is printed with them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -55,8 +56,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int64_t kDay = 20796;  // 2026-12-09
-constexpr int kRepetitions = 3;
-constexpr int kSeeks = 12;
+// A repetition takes well under a second: enough of them that another build's burst on the
+// machine does not decide the median.
+constexpr int kRepetitions = 9;
+constexpr int kSeeks = 24;
 constexpr ScreenRect kGridWindow{21, 20, 21 + 727, 20 + 606};
 // Most of the day: at fast speed a span long enough (some hundreds of milliseconds) that the
 // machine's noise does not decide the ratio.
@@ -319,6 +322,7 @@ void BM_Seek(benchmark::State& state) {
     std::vector<double> latencies_ms;
     std::vector<double> peer_ms;
     std::vector<double> recorder_ms;
+    const double load_before = LoadAverage();
     for (auto _ : state) {
         for (int seek = 0; seek < kSeeks; ++seek) {
             const int position_min = 60 + 30 * seek;
@@ -363,6 +367,8 @@ void BM_Seek(benchmark::State& state) {
     state.counters["vs_peer_max"] = *std::max_element(ratios.begin(), ratios.end());
     state.counters["recorder_first_keys_ms"] = recorder;
     state.counters["vs_recorder"] = latency / std::max(recorder, 1e-3);
+    state.counters["load_before"] = load_before;
+    state.counters["load_after"] = LoadAverage();
 }
 
 // The peer: a client that receives the span through the recorder client library and drops

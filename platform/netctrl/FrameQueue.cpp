@@ -5,9 +5,10 @@
 
 namespace {
 
-// Buffers kept for reuse: the frames of a whole burst (16 channels of video and their audio)
-// come back, or each burst would allocate and free the rest afresh on both threads.
-constexpr std::size_t kMaxSpareBuffers = 32;
+// Buffers kept for reuse: the frames of a whole batch come back, or each batch would allocate
+// and free the rest afresh on both threads, which then queue for the allocator's lock. A fast
+// playback's batch is up to a full queue (600 frames by default) of small frames.
+constexpr std::size_t kMaxSpareBuffers = 1024;
 // Larger buffers (a rare huge frame) go back to the allocator.
 constexpr std::size_t kMaxSpareCapacityBytes = 256 * 1024;
 // What a queue keeps in all, so 64 recorders of key-frame-sized buffers stay bounded.
@@ -106,14 +107,21 @@ void FrameQueue::Clear() {
     span_end_marked_ = false;
     ++wakes_;
     room_.notify_all();
-    arrived_.notify_all();
+    // A consumer in WaitForFrame waits for a frame or its time-out, never for a wake-up:
+    // waking it would only cost the caller (on a seek, the receiver) a thread wake-up.
+    if (wake_waiters_ > 0) arrived_.notify_all();
 }
 
 void FrameQueue::WakeAll() {
     std::lock_guard lock(mutex_);
     ++wakes_;
     room_.notify_all();
-    arrived_.notify_all();
+    if (wake_waiters_ > 0) arrived_.notify_all();
+}
+
+void FrameQueue::WakeReceiver() {
+    std::lock_guard lock(mutex_);
+    room_.notify_all();
 }
 
 int FrameQueue::Count() {
@@ -176,29 +184,40 @@ uint64_t FrameQueue::Wakes() {
 bool FrameQueue::WaitForFrameOrWake(uint64_t seen_wakes) {
     std::unique_lock lock(mutex_);
     ++consumers_waiting_;
+    ++wake_waiters_;
     arrived_.wait(lock, [&] { return !frames_.empty() || wakes_ != seen_wakes; });
+    --wake_waiters_;
     --consumers_waiting_;
     return !frames_.empty();
 }
 
+// The lock is held only to swap the queue out and to keep spare buffers: the receiver pushes
+// each frame under it, and a batch of hundreds moved or freed under it would hold the link.
 void FrameQueue::TakeAll(std::vector<Taken>& frames) {
     frames.clear();
-    std::lock_guard lock(mutex_);
-    CheckSpanDelivered();
-    if (frames_.empty()) return;
-    // A span ending in this batch counts as delivered on the next call, as after Pop.
-    for (Entry& entry : frames_)
+    std::deque<Entry> taken;
+    {
+        std::lock_guard lock(mutex_);
+        CheckSpanDelivered();
+        if (frames_.empty()) return;
+        // A span ending in this batch counts as delivered on the next call, as after Pop.
+        taken.swap(frames_);
+        bytes_ = 0;
+        consumer_stalled_ = false;
+        room_.notify_all();
+    }
+    for (Entry& entry : taken)
         frames.push_back({entry.head, std::move(entry.payload)});
-    frames_.clear();
-    bytes_ = 0;
-    consumer_stalled_ = false;
-    room_.notify_all();
 }
 
 void FrameQueue::Recycle(std::vector<Taken>& frames) {
-    std::lock_guard lock(mutex_);
-    for (Taken& frame : frames)
-        KeepSpare(frame.payload);
+    {
+        std::lock_guard lock(mutex_);
+        for (Taken& frame : frames) {
+            if (spare_.size() >= kMaxSpareBuffers) break;
+            KeepSpare(frame.payload);
+        }
+    }
     frames.clear();
 }
 

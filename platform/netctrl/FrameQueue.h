@@ -48,6 +48,9 @@ public:
     void Clear();  // also forgets a span end
     void ClearSpanEnd();
     void WakeAll();
+    // Wakes only a Push waiting for room, so it sees its cancel; consumers sleep on and the
+    // wake-ups are not counted.
+    void WakeReceiver();
 
     // Consumer side. Pop copies the oldest frame's payload into data and returns its size in
     // bytes, or -1 when the queue is empty.
@@ -96,6 +99,7 @@ private:
     std::condition_variable room_;
     std::condition_variable arrived_;
     int consumers_waiting_ = 0;  // notified only when somebody waits
+    int wake_waiters_ = 0;       // of them, in WaitForFrameOrWake
     uint64_t wakes_ = 0;
     std::deque<Entry> frames_;
     std::size_t bytes_ = 0;

@@ -95,7 +95,8 @@ bool RecorderLink::Exchange(Body request, MsgType answer_type, AnswerEffect effe
         answered_ = false;
     }
     no_frame_wait_ = true;
-    frames_.WakeAll();
+    // A receiver waiting for room must reach the answer; the frame thread may sleep on.
+    frames_.WakeReceiver();
     struct FrameWaitAgain {
         RecorderLink& link;
         ~FrameWaitAgain() { link.AllowFrameWait(); }

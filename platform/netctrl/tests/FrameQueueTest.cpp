@@ -232,18 +232,32 @@ TEST(FrameQueue, AfterAWaitInVainDropsAtOnceUntilTheConsumerReturns) {
     EXPECT_EQ(push_ms(3), 600);  // it came back, so the queue waits for it again
 }
 
+// Either wake-up ends the wait for room at once; only WakeAll counts for the consumers'
+// WaitForFrameOrWake.
 TEST(FrameQueue, CancelEndsTheWaitForRoom) {
-    ManualClock clock(kPatient);
-    Queue q({1, 1 << 20}, &clock);
-    q.Video(0, true, 0);
-    std::thread stopper([&] {
-        ASSERT_TRUE(PollUntil([&] { return clock.Waits() > 0; }));
-        q.cancel = true;
-        q.queue.WakeAll();
-    });
-    q.queue.Push(Head('V', 1, true, 0, 10), std::vector<uint8_t>(10), 60000, q.cancel);
-    stopper.join();
-    EXPECT_EQ(clock.Passed().count(), 0);
+    const struct {
+        const char* what;
+        void (FrameQueue::*wake)();
+        uint64_t counted_wakes;
+    } cases[] = {
+        {"WakeAll", &FrameQueue::WakeAll, 1},
+        {"WakeReceiver", &FrameQueue::WakeReceiver, 0},
+    };
+    for (const auto& c : cases) {
+        ManualClock clock(kPatient);
+        Queue q({1, 1 << 20}, &clock);
+        q.Video(0, true, 0);
+        const uint64_t wakes = q.queue.Wakes();
+        std::thread stopper([&] {
+            ASSERT_TRUE(PollUntil([&] { return clock.Waits() > 0; }));
+            q.cancel = true;
+            (q.queue.*c.wake)();
+        });
+        q.queue.Push(Head('V', 1, true, 0, 10), std::vector<uint8_t>(10), 60000, q.cancel);
+        stopper.join();
+        EXPECT_EQ(clock.Passed().count(), 0) << c.what;
+        EXPECT_EQ(q.queue.Wakes() - wakes, c.counted_wakes) << c.what;
+    }
 }
 
 namespace {
@@ -319,13 +333,14 @@ TEST(FrameQueue, ABurstsBuffersServeTheNextBurstWithinTheSpareBounds) {
         int reused;
     } cases[] = {
         {"16 channels and their audio", 17, 4000, 17},
-        {"more than a burst", 40, 100, 32},
+        {"a fast playback's full queue", 600, 100, 600},
+        {"more than are kept", 1100, 100, 1024},
         {"key frames up to the total", 16, 200 * 1024, 5},
         {"a huge frame goes back to the allocator", 1, 300 * 1024, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Queue q({1000, 64 * 1024 * 1024});
+        Queue q({2000, 64 * 1024 * 1024});
         for (int n = 0; n < c.frames; ++n)
             q.Video(0, n == 0, n, c.size_bytes);
         std::vector<FrameQueue::Taken> frames;
