@@ -97,6 +97,74 @@ void LibyuvPlanar(benchmark::State& state, Size s) {
     }
 }
 
+// The live view's 256-cell grid: 16 pictures drawn into every cell of a 1408 x 1152 surface in
+// turn, as 16 recorders' streams are. The surface is larger than a core's caches, so each
+// cell's rows are cold again by the time its next picture comes. Time per cell.
+constexpr int kGridWidth = 1408;
+constexpr int kGridHeight = 1152;
+constexpr int kGridSide = 16;
+constexpr int kCellWidth = kGridWidth / kGridSide;
+constexpr int kCellHeight = kGridHeight / kGridSide;
+constexpr int kCellBorder = 2;
+
+ScreenRect GridCell(int cell) {
+    const int left = cell % kGridSide * kCellWidth + kCellBorder;
+    const int top = cell / kGridSide * kCellHeight + kCellBorder;
+    return {left, top, left + kCellWidth - 2 * kCellBorder, top + kCellHeight - 2 * kCellBorder};
+}
+
+std::vector<Planes> GridPictures() {
+    std::vector<Planes> pictures;
+    for (int i = 0; i < kGridSide; ++i)
+        pictures.emplace_back(Size{352, 288, 0, 0});
+    return pictures;
+}
+
+void OursGrid(benchmark::State& state) {
+    auto surface = std::make_shared<CVideoSurface>();
+    surface->Resize(kGridWidth, kGridHeight);
+    CGdiRenderer renderer;
+    renderer.SetDC(surface);
+    const std::vector<Planes> pictures = GridPictures();
+    for (auto _ : state) {
+        for (int cell = 0; cell < kGridSide * kGridSide; ++cell) {
+            const Planes& picture = pictures[cell % kGridSide];
+            renderer.DrawPlanes(GridCell(cell), picture.width, picture.height, picture.Decoded());
+        }
+        surface->TakeDirty();
+    }
+    state.SetItemsProcessed(state.iterations() * kGridSide * kGridSide);
+}
+
+// libyuv into the same cells of a surface as large.
+void LibyuvGrid(benchmark::State& state) {
+    const std::vector<Planes> pictures = GridPictures();
+    std::vector<uint32_t> surface(static_cast<std::size_t>(kGridWidth) * kGridHeight);
+    const ScreenRect first = GridCell(0);
+    const int w = first.Width();
+    const int h = first.Height();
+    const int cw = (w + 1) / 2;
+    std::vector<uint8_t> y(static_cast<std::size_t>(w) * h);
+    std::vector<uint8_t> u(static_cast<std::size_t>(cw) * ((h + 1) / 2));
+    std::vector<uint8_t> v(u.size());
+    for (auto _ : state) {
+        for (int cell = 0; cell < kGridSide * kGridSide; ++cell) {
+            const Planes& p = pictures[cell % kGridSide];
+            const ScreenRect rect = GridCell(cell);
+            libyuv::I420Scale(p.Y(), p.width, p.U(), p.width / 2, p.V(), p.width / 2, p.width,
+                              p.height, y.data(), w, u.data(), cw, v.data(), cw, w, h,
+                              libyuv::kFilterNone);
+            uint32_t* out =
+                surface.data() + static_cast<std::size_t>(rect.top) * kGridWidth + rect.left;
+            libyuv::I420ToARGB(y.data(), w, u.data(), cw, v.data(), cw,
+                               reinterpret_cast<uint8_t*>(out), kGridWidth * 4, w, h);
+        }
+        benchmark::DoNotOptimize(surface.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kGridSide * kGridSide);
+}
+
 void OursYuy2(benchmark::State& state, Size s) {
     auto surface = SurfaceOf(s);
     const auto picture = Noise(static_cast<std::size_t>(s.src_w) * s.src_h * 2);
@@ -224,6 +292,12 @@ const bool kRegistered = [] {
     for (const Size& s : {kPackedCases[0], kPackedCases[1]}) {
         Pair<Bench>("bgr24", "ours", OursBgr24, "libyuv", LibyuvBgr24, s);
     }
+    Repeated(benchmark::RegisterBenchmark("grid/ours/352x288 into 256 cells", OursGrid))
+        ->Unit(benchmark::kMicrosecond);
+    Repeated(benchmark::RegisterBenchmark("grid/libyuv/352x288 into 256 cells", LibyuvGrid))
+        ->Unit(benchmark::kMicrosecond);
+    AddBenchPair("planes 352x288 into the 256 cells of a grid vs libyuv",
+                 "grid/ours/352x288 into 256 cells", "grid/libyuv/352x288 into 256 cells");
     return true;
 }();
 
