@@ -255,6 +255,10 @@ void CLiveViewDlg::paintEvent(QPaintEvent*) {
         // Read here rather than at start-up: decoding the full-window bitmap would hold the
         // window back from showing.
         background_.LoadFromFile(1);
+        // Loading the decoders' library takes longer than the window's whole start-up. Begun
+        // once the window is up, it is done long before the first CONNECT.
+        QMetaObject::invokeMethod(
+            this, [this] { manager_.LoadDecodersAhead(); }, Qt::QueuedConnection);
     }
     QPainter painter(this);
     if (!background_.Tile(painter, rect())) painter.fillRect(rect(), palette().window());

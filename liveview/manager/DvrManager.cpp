@@ -1,7 +1,12 @@
 #include "liveview/manager/DvrManager.h"
 
+#include <pthread.h>
+
+#include <system_error>
+
 #include "liveview/manager/EngineLog.h"
 
+#include "common/picture/AvcodecLibrary.h"
 #include "common/picture/YuvTables.h"
 #include "platform/records/NetCommand.h"
 
@@ -37,6 +42,18 @@ CDvrManager::~CDvrManager() {
     connect_done_.wait(lock, [this] { return connect_calls_ == 0; });
     // After the last connect thread: one of them may still have been asking the lookup server.
     lookup_.Cleanup();
+}
+
+void CDvrManager::LoadDecodersAhead() {
+    if (decoders_loaded_.valid()) return;
+    try {
+        decoders_loaded_ = std::async(std::launch::async, [] {
+            ::pthread_setname_np(::pthread_self(), "decoders-load");
+            Avcodec();
+        });
+    } catch (const std::system_error&) {
+        // Without a thread the first decoder open loads the library, as it would anyway.
+    }
 }
 
 // The sink may hold its caller until the window thread has shown the message. But Shutdown

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -48,7 +49,8 @@ struct DvrManagerOptions {
 // the device store. Operations return 1 for success and -1 for a bad slot or a failure.
 //
 // Threads: the window thread calls everything but ConnectDvr; connect threads call
-// ConnectDvr, GetDvr and GetMachineInfo; each started slot has a frame thread (FrameLoop).
+// ConnectDvr, GetDvr and GetMachineInfo; each started slot has a frame thread (FrameLoop); a
+// thread of LoadDecodersAhead only loads a library.
 // What the threads share without the lock is atomic. The lock is held only around a slot's
 // network start, each decoder open and each draw, never while a thread is waited for. The
 // devices and their store are the registry's (CDvrRegistry), the slots' connections, frame
@@ -87,6 +89,10 @@ public:
     int GetCurrentDvr() const { return current_dvr_.load(std::memory_order_relaxed); }
 
     // Network of a slot, log-in and shutdown.
+    // Loads the H.264 decoders' library on a thread of its own, so that the first slot start
+    // finds it loaded rather than loading it on the window thread. Once; the destructor waits
+    // for it.
+    void LoadDecodersAhead();
     int StartDvrNetwork(int a);
     int ConnectDvr(int a);  // blocking; on a connect thread
     int DisconnectDvr(int a);
@@ -212,6 +218,8 @@ private:
     std::atomic<CVideoOutput*> output_{nullptr};
     std::array<std::atomic<int>, 4> grid_window_{};  // left, top, right, bottom
     std::atomic<int> current_dvr_{0};
+
+    std::future<void> decoders_loaded_;
 
     CDrawLock lock_;  // decoder opens and slot starts
     CCellDecoders cells_{lock_, slots_.Stopping(), [this](int a, int channel, int cell) {
