@@ -255,10 +255,11 @@ void CLiveViewDlg::paintEvent(QPaintEvent*) {
         // Read here rather than at start-up: decoding the full-window bitmap would hold the
         // window back from showing.
         background_.LoadFromFile(1);
-        // Loading the decoders' library takes longer than the window's whole start-up. Begun
-        // once the window is up, it is done long before the first CONNECT.
+        // Loading the decoders' library takes longer than the window's whole start-up, and
+        // opening the sound devices need not hold the window back either. Begun once the
+        // window is up, both are done long before the first CONNECT.
         QMetaObject::invokeMethod(
-            this, [this] { manager_.LoadDecodersAhead(); }, Qt::QueuedConnection);
+            this, [this] { manager_.PrepareAhead(); }, Qt::QueuedConnection);
     }
     QPainter painter(this);
     if (!background_.Tile(painter, rect())) painter.fillRect(rect(), palette().window());

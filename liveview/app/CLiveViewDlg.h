@@ -213,7 +213,7 @@ private:
     CConfigFile settings_;
     LanguageSelect texts_;
     CSkinBitmap background_;
-    // The first paint reads the background and has the decoders loaded.
+    // The first paint reads the background and has the decoders and the sound prepared.
     bool painted_ = false;
     QIcon icon_;
 

@@ -25,8 +25,6 @@ CDvrManager::CDvrManager(WaveOutBackend& audio, const std::string& store_path,
     texts_.UseDefaults();
     SetRecordDirectory(registry_.RecordDirectory());
     lookup_.Startup();
-    stereo_.Open(2);
-    mono_.Open(1);
 }
 
 CDvrManager::~CDvrManager() {
@@ -44,15 +42,18 @@ CDvrManager::~CDvrManager() {
     lookup_.Cleanup();
 }
 
-void CDvrManager::LoadDecodersAhead() {
-    if (decoders_loaded_.valid()) return;
+void CDvrManager::PrepareAhead() {
+    if (prepared_ahead_.valid()) return;
     try {
-        decoders_loaded_ = std::async(std::launch::async, [] {
-            ::pthread_setname_np(::pthread_self(), "decoders-load");
+        prepared_ahead_ = std::async(std::launch::async, [this] {
+            ::pthread_setname_np(::pthread_self(), "prepare-ahead");
             Avcodec();
+            std::lock_guard lock(audio_mutex_);
+            OpenSound();
         });
     } catch (const std::system_error&) {
-        // Without a thread the first decoder open loads the library, as it would anyway.
+        // Without a thread the library and the devices come at their first use, as they
+        // would anyway.
     }
 }
 
