@@ -210,7 +210,6 @@ std::string CLiveViewDlg::SkinPath(const std::string& file) const {
 
 void CLiveViewDlg::SkinButtons() {
     background_.SetFileName(SkinPath("BACKGROUND.bmp"));
-    background_.LoadFromFile(1);
     for (int id : SkinOrder()) {
         const MainWindowControl& control = *FindMainWindowControl(id);
         const std::string stem = control.stem;
@@ -251,6 +250,17 @@ ScreenRect CLiveViewDlg::GridWindowRect() const {
 }
 
 void CLiveViewDlg::paintEvent(QPaintEvent*) {
+    if (!painted_) {
+        painted_ = true;
+        // Read here rather than at start-up: decoding the full-window bitmap would hold the
+        // window back from showing.
+        background_.LoadFromFile(1);
+        // Loading the decoders' library takes longer than the window's whole start-up, and
+        // opening the sound devices need not hold the window back either. Begun once the
+        // window is up, both are done long before the first CONNECT.
+        QMetaObject::invokeMethod(
+            this, [this] { manager_.PrepareAhead(); }, Qt::QueuedConnection);
+    }
     QPainter painter(this);
     if (!background_.Tile(painter, rect())) painter.fillRect(rect(), palette().window());
 }

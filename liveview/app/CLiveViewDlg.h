@@ -213,6 +213,8 @@ private:
     CConfigFile settings_;
     LanguageSelect texts_;
     CSkinBitmap background_;
+    // The first paint reads the background and has the decoders and the sound prepared.
+    bool painted_ = false;
     QIcon icon_;
 
     std::map<int, QAbstractButton*> buttons_;

@@ -91,8 +91,16 @@ void CDvrManager::PlayAudio(const _DVR_MACHINE_INFO_& info, int a, const _NET_FR
     if (audio_on_.load(std::memory_order_relaxed) != 1 || GetCurrentDvr() != a) return;
     if (header.nChannel != AudioChannelOfMask(static_cast<uint32_t>(info.nAudioMask))) return;
     std::lock_guard lock(audio_mutex_);
+    OpenSound();
     CWaveOutPlayer& player = IsStereoBlock(header.nLength) ? stereo_ : mono_;
     player.Write(slots_.Payload(a), header.nLength);
+}
+
+void CDvrManager::OpenSound() {
+    if (sound_open_) return;
+    stereo_.Open(2);
+    mono_.Open(1);
+    sound_open_ = true;
 }
 
 int CDvrManager::PrepareDecoder(int f, int cell, int32_t codec_word) {

@@ -1,7 +1,12 @@
 #include "liveview/manager/DvrManager.h"
 
+#include <pthread.h>
+
+#include <system_error>
+
 #include "liveview/manager/EngineLog.h"
 
+#include "common/picture/AvcodecLibrary.h"
 #include "common/picture/YuvTables.h"
 #include "platform/records/NetCommand.h"
 
@@ -20,8 +25,6 @@ CDvrManager::CDvrManager(WaveOutBackend& audio, const std::string& store_path,
     texts_.UseDefaults();
     SetRecordDirectory(registry_.RecordDirectory());
     lookup_.Startup();
-    stereo_.Open(2);
-    mono_.Open(1);
 }
 
 CDvrManager::~CDvrManager() {
@@ -37,6 +40,21 @@ CDvrManager::~CDvrManager() {
     connect_done_.wait(lock, [this] { return connect_calls_ == 0; });
     // After the last connect thread: one of them may still have been asking the lookup server.
     lookup_.Cleanup();
+}
+
+void CDvrManager::PrepareAhead() {
+    if (prepared_ahead_.valid()) return;
+    try {
+        prepared_ahead_ = std::async(std::launch::async, [this] {
+            ::pthread_setname_np(::pthread_self(), "prepare-ahead");
+            Avcodec();
+            std::lock_guard lock(audio_mutex_);
+            OpenSound();
+        });
+    } catch (const std::system_error&) {
+        // Without a thread the library and the devices come at their first use, as they
+        // would anyway.
+    }
 }
 
 // The sink may hold its caller until the window thread has shown the message. But Shutdown

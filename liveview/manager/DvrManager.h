@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -48,7 +49,8 @@ struct DvrManagerOptions {
 // the device store. Operations return 1 for success and -1 for a bad slot or a failure.
 //
 // Threads: the window thread calls everything but ConnectDvr; connect threads call
-// ConnectDvr, GetDvr and GetMachineInfo; each started slot has a frame thread (FrameLoop).
+// ConnectDvr, GetDvr and GetMachineInfo; each started slot has a frame thread (FrameLoop); a
+// thread of PrepareAhead only loads a library and opens the sound devices.
 // What the threads share without the lock is atomic. The lock is held only around a slot's
 // network start, each decoder open and each draw, never while a thread is waited for. The
 // devices and their store are the registry's (CDvrRegistry), the slots' connections, frame
@@ -87,6 +89,10 @@ public:
     int GetCurrentDvr() const { return current_dvr_.load(std::memory_order_relaxed); }
 
     // Network of a slot, log-in and shutdown.
+    // Loads the H.264 decoders' library and opens the sound devices on a thread of its own,
+    // so that the first slot start does not load the library on the window thread and the
+    // first sound does not wait for the devices. Once; the destructor waits for it.
+    void PrepareAhead();
     int StartDvrNetwork(int a);
     int ConnectDvr(int a);  // blocking; on a connect thread
     int DisconnectDvr(int a);
@@ -173,6 +179,8 @@ private:
                      _NET_FRAME_HEAD_& header);
     void RecordFrame(int a, _NET_FRAME_HEAD_& header);
     void PlayAudio(const _DVR_MACHINE_INFO_& info, int a, const _NET_FRAME_HEAD_& header);
+    // The sound devices open at the first sound or ahead of it; audio_mutex_ held.
+    void OpenSound();
     // Opens the cell's decoder as needed and decodes the slot's frame; the cell's lock held.
     // A new picture's planes go to decoded.
     DecodeResult DecodeInCell(int a, int cell, int f, int32_t codec_word,
@@ -202,7 +210,8 @@ private:
     std::atomic<bool> all_dvr_mode_{false};
     CWaveOutPlayer stereo_;
     CWaveOutPlayer mono_;
-    std::mutex audio_mutex_;  // a device switch can overlap two writers for a moment
+    std::mutex audio_mutex_;   // a device switch can overlap two writers for a moment
+    bool sound_open_ = false;  // under audio_mutex_
 
     CDvrRegistry registry_;
 
@@ -212,6 +221,8 @@ private:
     std::atomic<CVideoOutput*> output_{nullptr};
     std::array<std::atomic<int>, 4> grid_window_{};  // left, top, right, bottom
     std::atomic<int> current_dvr_{0};
+
+    std::future<void> prepared_ahead_;
 
     CDrawLock lock_;  // decoder opens and slot starts
     CCellDecoders cells_{lock_, slots_.Stopping(), [this](int a, int channel, int cell) {

@@ -19,8 +19,7 @@ CVideoGrid::CVideoGrid(QWidget* parent)
     : QWidget(parent),
       frame_colour_(ColorFromRef(0x808080)),
       text_colour_(ColorFromRef(0xFFFFFF)),
-      fill_colour_(ColorFromRef(0xFFFFFF)),
-      title_font_(CellFont({"Verdana", "DejaVu Sans"}, QFont::SansSerif, kBand, 5, 300)) {
+      fill_colour_(ColorFromRef(0xFFFFFF)) {
     // The grid paints every pixel it owns; nothing beneath needs painting first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -89,7 +88,12 @@ int CVideoGrid::DrawCell(int index, QPainter& painter) {
     painter.save();
     const QRect title_rect(QPoint(c.x + 1, c.y), QPoint(c.x + c.width - 1, c.y + kBand - 1));
     painter.setClipRect(title_rect, Qt::IntersectClip);
-    painter.setFont(title_font_);
+    // Made at the first title rather than with the grid: loading its face would hold the
+    // window back from showing.
+    if (!title_font_) {
+        title_font_ = CellFont({"Verdana", "DejaVu Sans"}, QFont::SansSerif, kBand, 5, 300);
+    }
+    painter.setFont(*title_font_);
     painter.setPen(text_colour_);
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(frame_colour_);

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/ui/core/VideoGridLayout.h"
@@ -65,5 +66,5 @@ private:
     QColor frame_colour_;
     QColor text_colour_;
     QColor fill_colour_;
-    QFont title_font_;
+    std::optional<QFont> title_font_;
 };

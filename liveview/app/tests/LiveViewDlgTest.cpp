@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -105,6 +106,18 @@ TEST_F(LiveViewDlgTest, StartsWithEveryControlInPlaceAndEveryTimerRunning) {
     ASSERT_EVENTUALLY(!Button(kConnect)->isEnabled());
     EXPECT_TRUE(Button(kConnect)->isVisible());
     EXPECT_FALSE(Button(kDisconnect)->isVisible());
+}
+
+TEST_F(LiveViewDlgTest, ThePaintShowsTheSkinsBackgroundBesideTheControls) {
+    Open();
+    const QImage background(QString::fromStdString(kInstalledFolder + "/skin1/BACKGROUND.bmp"));
+    ASSERT_FALSE(background.isNull());
+    const QImage shown = window_->grab().toImage();
+    // The corners and the gaps between the grid, the tree and the buttons.
+    const QPoint points[] = {{2, 2}, {1020, 2}, {10, 300}, {795, 300}, {2, 735}, {1020, 735}};
+    for (const QPoint& at : points) {
+        EXPECT_EQ(shown.pixel(at), background.pixel(at)) << at.x() << ", " << at.y();
+    }
 }
 
 TEST_F(LiveViewDlgTest, DraggedByItsBackgroundWithoutPicturesAndEscNeverCloses) {

@@ -84,6 +84,20 @@ TEST_F(DvrManagerTest, AStoreThatCanNotBeWrittenFailsTheShutdown) {
     EXPECT_EQ(manager_->Shutdown(), 1);  // once shut down, a second call has nothing to do
 }
 
+// The first sound opens them as well: the audio tests play without preparing ahead.
+TEST_F(DvrManagerTest, NoSoundDeviceIsHeldUntilPreparedAheadOrTheFirstSound) {
+    const struct {
+        const char* name;
+        bool prepare_ahead;
+        int open_devices;
+    } cases[] = {{"a new manager", false, 0}, {"prepared ahead", true, 2}};
+    for (const auto& c : cases) {
+        NewManager();
+        if (c.prepare_ahead) manager_->PrepareAhead();
+        EXPECT_TRUE(PollUntil([&] { return audio_.OpenDevices() == c.open_devices; })) << c.name;
+    }
+}
+
 TEST_F(DvrManagerTest, BadSlotsAreRefused) {
     ASSERT_EQ(manager_->AddDvr("a:1", "", "", "", ""), 1);
     EXPECT_EQ(manager_->GetMachineInfo(1).nLinkState, 3);
