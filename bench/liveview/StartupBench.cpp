@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "bench/support/BenchMeasures.h"
+#include "liveview/core/window/LiveViewIds.h"
+#include "liveview/core/window/MainWindowLayout.h"
 #include "platform/netctrl/NetCtrl.h"
 #include "tests/support/realwindow/RealWindow.h"
 #include "tools/oculan-watch/OculanScreen.h"
@@ -30,7 +32,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 7;
-const QPoint kConnectButton(956 + 30, 390 + 17);
 const QPoint kExitButton(870 + 36, 660 + 36);
 
 double MsSince(Clock::time_point start) {
@@ -103,15 +104,17 @@ OculanRun RunOculan(const Stage& stage) {
         return run;
     }
     run.window_ms = MsSince(start);
-    // The operator presses CONNECT as soon as it is drawn.
+    // The operator presses CONNECT as soon as it is drawn. Only the button is read off the
+    // screen: reading the whole window would take longer than the window's start-up.
     const QString skins = QString::fromStdString((stage.program.parent_path() / "skin1").string());
+    const MainWindowControl& connect = *FindMainWindowControl(live_view_id::kConnect);
+    const QRect connect_rect(connect.x, connect.y, connect.width, connect.height);
     PollUntil([&] {
-        const std::vector<int> wrong =
-            MisplacedButtons(GrabScreen(stage.xvfb.Display()), QPoint(0, 0), skins, {});
-        return std::find(wrong.begin(), wrong.end(), 1013) == wrong.end();
+        return ButtonShown(GrabScreen(stage.xvfb.Display(), connect_rect), -connect_rect.topLeft(),
+                           skins, live_view_id::kConnect);
     });
     run.connect_drawn_ms = MsSince(start);
-    Click(stage.xvfb.Display(), kConnectButton);
+    Click(stage.xvfb.Display(), connect_rect.center());
     const bool pictured = PollUntil([&] {
         const QImage screen = GrabScreen(stage.xvfb.Display(), QRect(0, 0, 1024, 738));
         for (int i = 0; i < 16; ++i) {
@@ -164,6 +167,7 @@ void BM_StartUp(benchmark::State& state) {
     if (!stage.ready) return state.SkipWithError("no X server, emulator or installed program");
     std::vector<double> bare_ms, window_ms, connect_ms, all_cells_ms, keys_ms, loads;
     std::vector<double> window_ratios, all_cells_ratios, floor_ratios;
+    std::vector<double> after_connect_ms, after_connect_ratios;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             double bare = 0;
@@ -188,6 +192,8 @@ void BM_StartUp(benchmark::State& state) {
             window_ratios.push_back(run.window_ms / bare);
             all_cells_ratios.push_back(run.all_cells_ms / bare);
             floor_ratios.push_back((bare + keys) / bare);
+            after_connect_ms.push_back(run.all_cells_ms - run.connect_drawn_ms);
+            after_connect_ratios.push_back(after_connect_ms.back() / keys);
         }
     }
     state.counters["bare_window_ms"] = Median(bare_ms);
@@ -206,6 +212,10 @@ void BM_StartUp(benchmark::State& state) {
     state.counters["all_cells_vs_bare_max"] =
         *std::max_element(all_cells_ratios.begin(), all_cells_ratios.end());
     state.counters["all_cells_floor_vs_bare"] = Median(floor_ratios);
+    // CONNECT takes its enabled face at the first tick of the 300 ms button-state timer: from
+    // the press on, the pictures against a bare client's log-in and first key frames.
+    state.counters["cells_after_connect_ms"] = Median(after_connect_ms);
+    state.counters["cells_after_connect_vs_first_keys"] = Median(after_connect_ratios);
     state.counters["load_min"] = *std::min_element(loads.begin(), loads.end());
     state.counters["load_max"] = *std::max_element(loads.begin(), loads.end());
 }

@@ -191,22 +191,29 @@ std::vector<int> TreeImages(const QImage& screen, QPoint window_origin,
     return images;
 }
 
+bool ButtonShown(const QImage& screen, QPoint window_origin, const QString& skin_folder, int id) {
+    const MainWindowControl* control = FindMainWindowControl(id);
+    if (control == nullptr || control->stem == nullptr || control->x < 0) return false;
+    const QPoint at = window_origin + QPoint(control->x, control->y);
+    for (int state = 1; state <= 4; ++state) {
+        const QImage image(skin_folder + "/" + control->stem + QString::number(state) + ".bmp");
+        if (!image.isNull() &&
+            ButtonAgreement(screen, at, *control, image.convertToFormat(QImage::Format_RGB32)) >=
+                kButtonAgreement) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<int> MisplacedButtons(const QImage& screen, QPoint window_origin,
                                   const QString& skin_folder, const std::vector<int>& hidden) {
     std::vector<int> misplaced;
     for (const MainWindowControl& control : MainWindowControls()) {
         if (control.stem == nullptr || !control.shown_at_start || control.x < 0) continue;
         if (std::find(hidden.begin(), hidden.end(), control.id) != hidden.end()) continue;
-        const QPoint at = window_origin + QPoint(control.x, control.y);
-        bool shown = false;
-        for (int state = 1; state <= 4 && !shown; ++state) {
-            const QImage image(skin_folder + "/" + control.stem + QString::number(state) + ".bmp");
-            shown =
-                !image.isNull() &&
-                ButtonAgreement(screen, at, control, image.convertToFormat(QImage::Format_RGB32)) >=
-                    kButtonAgreement;
-        }
-        if (!shown) misplaced.push_back(control.id);
+        if (!ButtonShown(screen, window_origin, skin_folder, control.id))
+            misplaced.push_back(control.id);
     }
     return misplaced;
 }

@@ -41,3 +41,5 @@ std::vector<int> TreeImages(const QImage& screen, QPoint window_origin,
 // by one pixel or missing is caught. hidden lists the ids the window hides at that moment.
 std::vector<int> MisplacedButtons(const QImage& screen, QPoint window_origin,
                                   const QString& skin_folder, const std::vector<int>& hidden);
+// Whether the skinned button id shows one of its state images at its place in the table.
+bool ButtonShown(const QImage& screen, QPoint window_origin, const QString& skin_folder, int id);

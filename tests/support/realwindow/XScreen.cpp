@@ -6,6 +6,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -76,8 +78,20 @@ QImage GrabScreen(const std::string& display_name, const QRect& area) {
                               wanted.height(), AllPlanes, ZPixmap);
     if (image == nullptr) return {};
     QImage result(wanted.size(), QImage::Format_RGB32);
+    // The usual 24-bit screen comes as 32-bit words of the same layout: rows are taken whole,
+    // which is what lets a benchmark poll the screen without being timed itself.
+    const bool same_layout = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                             image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+                             image->blue_mask == 0xFF;
     for (int y = 0; y < wanted.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));
+        if (same_layout) {
+            const auto* pixels = reinterpret_cast<const std::uint32_t*>(
+                image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
+            for (int x = 0; x < wanted.width(); ++x)
+                row[x] = pixels[x] | 0xFF000000u;
+            continue;
+        }
         for (int x = 0; x < wanted.width(); ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
             row[x] = qRgb(static_cast<int>((pixel & image->red_mask) >> 16),
