@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/cpu/SpinThenLock.h"
+
 namespace {
 
 // Buffers kept for reuse: the frames of a whole batch come back, or each batch would allocate
@@ -18,6 +20,11 @@ bool IsVideo(const _NET_FRAME_HEAD_& head) { return head.cType == 'V'; }
 
 }  // namespace
 
+std::unique_lock<std::mutex> FrameQueue::Lock() const {
+    SpinThenLock(mutex_);
+    return std::unique_lock(mutex_, std::adopt_lock);
+}
+
 FrameQueue::FrameQueue(FrameQueueLimits limits, FrameQueueClock* clock)
     : limits_(limits), clock_(clock != nullptr ? clock : &FrameQueueClock::Steady()) {}
 
@@ -28,7 +35,7 @@ void FrameQueue::SetSpanDeliveredHandler(std::function<void()> handler) {
 
 std::vector<uint8_t> FrameQueue::Push(const _NET_FRAME_HEAD_& head, std::vector<uint8_t> payload,
                                       int wait_ms, const std::atomic<bool>& cancel) {
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock = Lock();
     const bool video = IsVideo(head);
     const bool key = video && head.nKeyFrame == 1;
     // A key frame starts its channel again; other video of a broken channel has lost its base.
@@ -157,7 +164,7 @@ int FrameQueue::Pop(_NET_FRAME_HEAD_& head, uint8_t* data) {
 
 void FrameQueue::NotifyArrivals() {
     {
-        std::lock_guard lock(mutex_);
+        const std::unique_lock lock = Lock();
         if (consumers_waiting_ == 0 || frames_.empty()) return;
     }
     // Notified with the lock let go: a consumer woken under it would only block on it at once
@@ -197,7 +204,7 @@ void FrameQueue::TakeAll(std::vector<Taken>& frames) {
     frames.clear();
     std::deque<Entry> taken;
     {
-        std::lock_guard lock(mutex_);
+        const std::unique_lock lock = Lock();
         CheckSpanDelivered();
         if (frames_.empty()) return;
         // A span ending in this batch counts as delivered on the next call, as after Pop.
@@ -212,7 +219,7 @@ void FrameQueue::TakeAll(std::vector<Taken>& frames) {
 
 void FrameQueue::Recycle(std::vector<Taken>& frames) {
     {
-        std::lock_guard lock(mutex_);
+        const std::unique_lock lock = Lock();
         for (Taken& frame : frames) {
             if (spare_.size() >= kMaxSpareBuffers) break;
             KeepSpare(frame.payload);

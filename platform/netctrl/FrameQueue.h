@@ -85,6 +85,10 @@ private:
         uint64_t seq;
     };
 
+    // The receiver pushes every frame and the consumer takes and gives back whole batches:
+    // each holds the lock for moments, so a waiter spins briefly before it sleeps.
+    std::unique_lock<std::mutex> Lock() const;
+
     bool Full(std::size_t incoming_bytes) const;
     std::vector<uint8_t> TakeSpare();
     // Keeps an emptied payload buffer for the receiver when the spare limits allow.
