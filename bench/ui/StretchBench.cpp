@@ -16,6 +16,7 @@ extern "C" {
 
 #include "bench/support/BenchPairs.h"
 #include "common/ui/core/GdiRenderer.h"
+#include "common/ui/core/VideoGridLayout.h"
 #include "platform/ddraw/Yuy2Picture.h"
 #include "platform/surface/VideoSurface.h"
 
@@ -102,20 +103,26 @@ void LibyuvPlanar(benchmark::State& state, Size s) {
 // cell's rows are cold again by the time its next picture comes. Time per cell.
 constexpr int kGridWidth = 1408;
 constexpr int kGridHeight = 1152;
-constexpr int kGridSide = 16;
-constexpr int kCellWidth = kGridWidth / kGridSide;
-constexpr int kCellHeight = kGridHeight / kGridSide;
-constexpr int kCellBorder = 2;
+constexpr int kGridCells = 256;
+constexpr int kGridPictures = 16;
 
-ScreenRect GridCell(int cell) {
-    const int left = cell % kGridSide * kCellWidth + kCellBorder;
-    const int top = cell / kGridSide * kCellHeight + kCellBorder;
-    return {left, top, left + kCellWidth - 2 * kCellBorder, top + kCellHeight - 2 * kCellBorder};
+// The video rectangles of the grid's cells, as the live view lays them out.
+std::vector<ScreenRect> GridCells() {
+    CVideoGridLayout grid;
+    grid.Init(kGridCells, kGridCells);
+    grid.ComputeCells(0, 0, kGridWidth, kGridHeight);
+    std::vector<ScreenRect> cells;
+    for (int i = 0; i < kGridCells; ++i) {
+        const VideoCell cell = grid.Cell(i);
+        cells.push_back({cell.video_x, cell.video_y, cell.video_x + cell.video_width,
+                         cell.video_y + cell.video_height});
+    }
+    return cells;
 }
 
 std::vector<Planes> GridPictures() {
     std::vector<Planes> pictures;
-    for (int i = 0; i < kGridSide; ++i)
+    for (int i = 0; i < kGridPictures; ++i)
         pictures.emplace_back(Size{352, 288, 0, 0});
     return pictures;
 }
@@ -126,21 +133,23 @@ void OursGrid(benchmark::State& state) {
     CGdiRenderer renderer;
     renderer.SetDC(surface);
     const std::vector<Planes> pictures = GridPictures();
+    const std::vector<ScreenRect> cells = GridCells();
     for (auto _ : state) {
-        for (int cell = 0; cell < kGridSide * kGridSide; ++cell) {
-            const Planes& picture = pictures[cell % kGridSide];
-            renderer.DrawPlanes(GridCell(cell), picture.width, picture.height, picture.Decoded());
+        for (int cell = 0; cell < kGridCells; ++cell) {
+            const Planes& picture = pictures[cell % kGridPictures];
+            renderer.DrawPlanes(cells[cell], picture.width, picture.height, picture.Decoded());
         }
         surface->TakeDirty();
     }
-    state.SetItemsProcessed(state.iterations() * kGridSide * kGridSide);
+    state.SetItemsProcessed(state.iterations() * kGridCells);
 }
 
 // libyuv into the same cells of a surface as large.
 void LibyuvGrid(benchmark::State& state) {
     const std::vector<Planes> pictures = GridPictures();
     std::vector<uint32_t> surface(static_cast<std::size_t>(kGridWidth) * kGridHeight);
-    const ScreenRect first = GridCell(0);
+    const std::vector<ScreenRect> cells = GridCells();
+    const ScreenRect first = cells[0];
     const int w = first.Width();
     const int h = first.Height();
     const int cw = (w + 1) / 2;
@@ -148,9 +157,9 @@ void LibyuvGrid(benchmark::State& state) {
     std::vector<uint8_t> u(static_cast<std::size_t>(cw) * ((h + 1) / 2));
     std::vector<uint8_t> v(u.size());
     for (auto _ : state) {
-        for (int cell = 0; cell < kGridSide * kGridSide; ++cell) {
-            const Planes& p = pictures[cell % kGridSide];
-            const ScreenRect rect = GridCell(cell);
+        for (int cell = 0; cell < kGridCells; ++cell) {
+            const Planes& p = pictures[cell % kGridPictures];
+            const ScreenRect& rect = cells[cell];
             libyuv::I420Scale(p.Y(), p.width, p.U(), p.width / 2, p.V(), p.width / 2, p.width,
                               p.height, y.data(), w, u.data(), cw, v.data(), cw, w, h,
                               libyuv::kFilterNone);
@@ -162,7 +171,7 @@ void LibyuvGrid(benchmark::State& state) {
         benchmark::DoNotOptimize(surface.data());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kGridSide * kGridSide);
+    state.SetItemsProcessed(state.iterations() * kGridCells);
 }
 
 void OursYuy2(benchmark::State& state, Size s) {
