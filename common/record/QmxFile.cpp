@@ -39,6 +39,12 @@ std::string NameFromTime(int32_t frame_time) {
     return name;
 }
 
+int64_t CoarseNow_ms() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
+
 std::string DataPath(const std::string& index_path) {
     const std::string extension = ".qmx";
     if (index_path.size() >= extension.size() &&
@@ -52,13 +58,15 @@ std::string DataPath(const std::string& index_path) {
 }  // namespace
 
 CQmxFile::CQmxFile(Writes writes)
-    : index_out_(writes == Writes::kBehind ? kIndexBufferBehindBytes : kIndexBufferBytes,
-                 writes == Writes::kBehind ? kIndexReserveBehindBytes : kIndexReserveBytes,
-                 writes == Writes::kBehind ? kBuffersWaiting : 0),
-      data_out_(kDataBufferBytes,
-                writes == Writes::kBehind ? kDataReserveBehindBytes : kDataReserveBytes,
-                writes == Writes::kBehind ? kBuffersWaiting : 0),
-      directory_(HomeFolder()) {}
+    : writer_(writes == Writes::kBehind ? kBuffersWaiting : 0),
+      data_out_(writer_, kDataFile, kDataBufferBytes,
+                writes == Writes::kBehind ? kDataReserveBehindBytes : kDataReserveBytes),
+      index_out_(writer_, kIndexFile,
+                 writes == Writes::kBehind ? kIndexBufferBehindBytes : kIndexBufferBytes,
+                 writes == Writes::kBehind ? kIndexReserveBehindBytes : kIndexReserveBytes),
+      directory_(HomeFolder()) {
+    index_out_.WriteAfter(data_out_);
+}
 
 CQmxFile::~CQmxFile() { CloseFilesLocked(); }
 
@@ -111,8 +119,13 @@ int CQmxFile::CreatePair(const std::string& index_path, int* error) {
         RemoveEmptyPairLocked();
         return kOpenFailed;
     }
+    // The head goes at once: a pair killed before its first sync still starts with it.
+    index_out_.HandOverBuffered();
     data_offset_ = 0;
     written_records_ = 0;
+    next_sync_offset_ = kSyncBytes;
+    next_sync_ms_ = CoarseNow_ms() + kSyncInterval_ms;
+    next_hand_over_ms_ = next_sync_ms_ - kSyncInterval_ms + kHandOverInterval_ms;
     return 1;
 }
 
@@ -193,8 +206,22 @@ int CQmxFile::WriteFrame(_NET_FRAME_HEAD_* header, const uint8_t* payload) {
     ++frames_in_pairs_;
     if (data_offset_ > kRollOverBytes) {
         if (!ClosePairLocked()) return kBadRecord;
+        return 1;
     }
+    SyncWhenDueLocked();
     return 1;
+}
+
+void CQmxFile::SyncWhenDueLocked() {
+    const int64_t now_ms = CoarseNow_ms();
+    const bool sync = data_offset_ >= next_sync_offset_ || now_ms >= next_sync_ms_;
+    if (!sync && now_ms < next_hand_over_ms_) return;
+    index_out_.HandOverBuffered();  // after the data's buffered bytes
+    next_hand_over_ms_ = now_ms + kHandOverInterval_ms;
+    if (!sync) return;
+    writer_.Sync();
+    next_sync_offset_ = data_offset_ + kSyncBytes;
+    next_sync_ms_ = now_ms + kSyncInterval_ms;
 }
 
 uint64_t CQmxFile::FramesInPairs() const {
@@ -211,8 +238,9 @@ int CQmxFile::FailWriteLocked(int error) {
     error_number_ = error;
     // The frame that failed leaves no part of itself behind: the pair ends with the last frame
     // written whole.
-    const bool data_whole = data_out_.CutTo(data_offset_);
+    // The index first: what it keeps of itself points only at data written before it.
     const bool index_whole = index_out_.CutTo(kIndexHeadBytes + written_records_ * kRecordBytes);
+    const bool data_whole = data_out_.CutTo(data_offset_);
     if (!data_whole || !index_whole) KeepWholeFramesLocked();
     if (written_records_ == 0) {
         RemoveEmptyPairLocked();
@@ -245,14 +273,15 @@ void CQmxFile::KeepWholeFramesLocked() {
 
 bool CQmxFile::ClosePairLocked() {
     if (!index_out_.IsOpen() && !data_out_.IsOpen()) return true;
-    const bool data_flushed = data_out_.CutTo(data_out_.Size());
+    // Writing the index out writes the data before it.
     const bool index_flushed = index_out_.CutTo(index_out_.Size());
+    const bool data_flushed = data_out_.CutTo(data_out_.Size());
     if (!data_flushed || !index_flushed) {
         error_number_ = errno;
         KeepWholeFramesLocked();
     }
-    data_out_.Close();
     index_out_.Close();
+    data_out_.Close();
     index_path_.clear();
     written_records_ = 0;
     data_offset_ = 0;
@@ -264,8 +293,8 @@ bool CQmxFile::ClosePairLocked() {
 // pair per attempt.
 void CQmxFile::RemoveEmptyPairLocked() {
     const std::string index_path = index_path_;
-    data_out_.Close();
     index_out_.Close();
+    data_out_.Close();
     CloseFilesLocked();
     std::remove(index_path.c_str());
     std::remove(DataPath(index_path).c_str());

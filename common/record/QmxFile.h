@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/record/ReservedFile.h"
+#include "common/record/WriteBehind.h"
 #include "platform/records/NetFrameHead.h"
 
 // A local recording file pair: the index .qmx (a 56-byte head, then one 36-byte frame header
@@ -104,6 +105,7 @@ private:
     int FailWriteLocked(int error);
     void KeepWholeFramesLocked();
     void RemoveEmptyPairLocked();
+    void SyncWhenDueLocked();
     _NET_FRAME_HEAD_ RecordAt(uint32_t position) const;
     uint32_t IndexEnd() const;
     void ScanIndex();
@@ -120,8 +122,28 @@ private:
     static constexpr uint64_t kIndexReserveBytes = 16 * 1024;
     static constexpr uint64_t kIndexReserveBehindBytes = 256 * 1024;
     static constexpr std::size_t kBuffersWaiting = 8;
-    CReservedFile index_out_;
+    // The data and the index go to the disk through one writer, the data's bytes always before
+    // the index records that point at them, so a program killed at any moment leaves a pair
+    // whose every record points at its payload. What the program had not yet handed to the
+    // system is lost with it: the buffers are handed over every kHandOverInterval_ms (and
+    // whenever they fill), so that is the last frames of about that time.
+    //
+    // A power cut also loses what the system had not yet written from its cache: the frames
+    // since the last sync, which runs on the writer's own thread every kSyncInterval_ms or
+    // kSyncBytes of data, data first, then the index. Of those frames, index records may reach
+    // the disk before their payloads; the reader stops at a record whose payload lies past the
+    // data file's end, but the format has no check that tells a payload the cut left as zeros.
+    static constexpr int64_t kHandOverInterval_ms = 250;
+    static constexpr int64_t kSyncInterval_ms = 1000;
+    static constexpr uint64_t kSyncBytes = 32 * 1024 * 1024;
+    static constexpr int kDataFile = 0;
+    static constexpr int kIndexFile = 1;
+    CWriteBehind writer_;
     CReservedFile data_out_;
+    CReservedFile index_out_;
+    uint64_t next_sync_offset_ = 0;
+    int64_t next_sync_ms_ = 0;
+    int64_t next_hand_over_ms_ = 0;
     std::string index_path_;        // of the pair being written
     uint64_t written_records_ = 0;  // frames in the pair being written
     uint64_t frames_in_pairs_ = 0;

@@ -1,16 +1,31 @@
 #include "common/record/ReservedFile.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
-CReservedFile::CReservedFile(std::size_t buffer_bytes, std::uint64_t reserve_chunk_bytes,
-                             std::size_t writes_waiting)
-    : buffer_capacity_(buffer_bytes),
-      reserve_chunk_(reserve_chunk_bytes),
-      writer_(writes_waiting) {}
+namespace {
+
+// The size a file of this process may grow to.
+std::uint64_t FileSizeLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return UINT64_MAX;
+    }
+    return limit.rlim_cur;
+}
+
+}  // namespace
+
+CReservedFile::CReservedFile(CWriteBehind& writer, int file, std::size_t buffer_bytes,
+                             std::uint64_t reserve_chunk_bytes)
+    : writer_(writer),
+      file_(file),
+      buffer_capacity_(buffer_bytes),
+      reserve_chunk_(reserve_chunk_bytes) {}
 
 CReservedFile::~CReservedFile() { Close(); }
 
@@ -18,7 +33,7 @@ bool CReservedFile::Create(const std::string& path) {
     Close();
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ < 0) return false;
-    writer_.Attach(fd_, 0);
+    writer_.Attach(file_, fd_, 0);
     buffer_.clear();
     buffer_.reserve(buffer_capacity_);
     size_ = written_ = reserved_ = 0;
@@ -26,13 +41,22 @@ bool CReservedFile::Create(const std::string& path) {
     return true;
 }
 
-// The reservation extends the file (a limit on file sizes then holds for it as for a write);
-// Close cuts it back to what was written.
+// The space is kept beyond the file's end (the size stays what was written); Close gives back
+// what is left. Since the file does not grow, the file system does not hold the reservation to
+// the limit on file sizes: it is held here, as a write would be.
 bool CReservedFile::Reserve(std::uint64_t end) {
     if (!reserving_ || end <= reserved_) return true;
-    const std::uint64_t chunk_end = std::max(end, reserved_ + reserve_chunk_);
-    if (::fallocate(fd_, 0, static_cast<off_t>(reserved_),
-                    static_cast<off_t>(chunk_end - reserved_)) == 0) {
+    const std::uint64_t limit = FileSizeLimit();
+    if (end > limit) {
+        errno = EFBIG;
+        return false;
+    }
+    const std::uint64_t chunk_end = std::min(std::max(end, reserved_ + reserve_chunk_), limit);
+    const auto allocate = [this](std::uint64_t to) {
+        return ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(reserved_),
+                           static_cast<off_t>(to - reserved_)) == 0;
+    };
+    if (allocate(chunk_end)) {
         reserved_ = chunk_end;
         return true;
     }
@@ -42,8 +66,7 @@ bool CReservedFile::Reserve(std::uint64_t end) {
     }
     if (errno != ENOSPC && errno != EFBIG) return false;
     // Near the end of the disk: room for these bytes alone may still be there.
-    if (chunk_end > end && ::fallocate(fd_, 0, static_cast<off_t>(reserved_),
-                                       static_cast<off_t>(end - reserved_)) == 0) {
+    if (chunk_end > end && allocate(end)) {
         reserved_ = end;
         return true;
     }
@@ -76,27 +99,30 @@ bool CReservedFile::Append(const void* bytes, std::size_t length) {
     if (::ftruncate(fd_, static_cast<off_t>(before)) == 0 &&
         ::lseek(fd_, static_cast<off_t>(before), SEEK_SET) >= 0) {
         written_ = before;
-        writer_.Attach(fd_, before);
+        writer_.Attach(file_, fd_, before);
     }
     size_ = written_;
     errno = error;
     return false;
 }
 
-bool CReservedFile::HandOver() {
-    buffer_ = writer_.Submit(std::move(buffer_));
+void CReservedFile::HandOverBuffered() {
+    if (earlier_ != nullptr) earlier_->HandOverBuffered();
+    if (fd_ < 0 || buffer_.empty()) return;
+    buffer_ = writer_.Submit(file_, std::move(buffer_));
     buffer_.reserve(buffer_capacity_);
+}
+
+bool CReservedFile::HandOver() {
+    HandOverBuffered();
     return !writer_.Failed() || Flush();
 }
 
 bool CReservedFile::Flush() {
-    if (!buffer_.empty()) {
-        buffer_ = writer_.Submit(std::move(buffer_));
-        buffer_.reserve(buffer_capacity_);
-    }
+    HandOverBuffered();
     const bool flushed = writer_.Drain();
     const int error = errno;
-    written_ = writer_.Written();
+    written_ = writer_.Written(file_);
     if (!flushed) {
         size_ = written_;
         errno = error;
@@ -117,7 +143,7 @@ bool CReservedFile::CutTo(std::uint64_t size_bytes) {
         written_ = end;
         reserved_ = end;
         static_cast<void>(::lseek(fd_, static_cast<off_t>(end), SEEK_SET));
-        writer_.Attach(fd_, end);
+        writer_.Attach(file_, fd_, end);
     }
     size_ = written_;
     errno = error;
@@ -133,8 +159,9 @@ bool CReservedFile::Close() {
     if (fd_ < 0) return true;
     const bool flushed = Flush();
     const int error = errno;
-    // The space reserved beyond the end goes back.
+    // The space reserved beyond the end goes back: cutting a file to its own size frees it.
     if (reserved_ > written_) static_cast<void>(::ftruncate(fd_, static_cast<off_t>(written_)));
+    writer_.Detach(file_);
     ::close(fd_);
     fd_ = -1;
     errno = error;

@@ -39,30 +39,42 @@ CWriteBehind::~CWriteBehind() {
     if (thread_.joinable()) thread_.join();
 }
 
-void CWriteBehind::Attach(int fd, std::uint64_t written_bytes) {
+void CWriteBehind::Attach(int file, int fd, std::uint64_t written_bytes) {
     std::lock_guard lock(mutex_);
-    fd_ = fd;
-    written_ = written_bytes;
+    fd_.at(static_cast<std::size_t>(file)) = fd;
+    written_.at(static_cast<std::size_t>(file)) = written_bytes;
     error_ = 0;
     failed_.store(false, std::memory_order_release);
 }
 
-std::vector<std::uint8_t> CWriteBehind::Submit(std::vector<std::uint8_t> bytes) {
-    std::unique_lock lock(mutex_);
-    if (depth_ > 0 && !thread_.joinable()) {
+void CWriteBehind::Detach(int file) {
+    std::lock_guard lock(mutex_);
+    fd_.at(static_cast<std::size_t>(file)) = -1;
+}
+
+bool CWriteBehind::StartThreadLocked() {
+    if (!thread_.joinable()) {
         try {
             thread_ = std::thread([this] { Run(); });
         } catch (const std::system_error&) {
-            // Without a thread of its own the caller writes, as with depth 0.
+            // Without a thread of its own the caller writes, as with depth 0, and nothing syncs
+            // before the files close.
         }
     }
-    if (!thread_.joinable()) {
-        WriteLocked(lock, bytes);
-        bytes.clear();
-        return bytes;
+    return thread_.joinable();
+}
+
+std::vector<std::uint8_t> CWriteBehind::Submit(int file, std::vector<std::uint8_t> bytes) {
+    std::unique_lock lock(mutex_);
+    Entry entry{file, std::move(bytes)};
+    if (depth_ == 0 || !StartThreadLocked()) {
+        // Only syncs wait in the queue then, and a write need not wait for them.
+        WriteLocked(lock, entry);
+        entry.bytes.clear();
+        return std::move(entry.bytes);
     }
     done_.wait(lock, [this] { return waiting_.size() < depth_; });
-    waiting_.push_back(std::move(bytes));
+    waiting_.push_back(std::move(entry));
     std::vector<std::uint8_t> next;
     if (!spare_.empty()) {
         next = std::move(spare_.back());
@@ -73,6 +85,15 @@ std::vector<std::uint8_t> CWriteBehind::Submit(std::vector<std::uint8_t> bytes) 
     return next;
 }
 
+void CWriteBehind::Sync() {
+    std::unique_lock lock(mutex_);
+    if (sync_waiting_ || error_ != 0 || !StartThreadLocked()) return;
+    sync_waiting_ = true;
+    waiting_.push_back(Entry{kSyncMark, {}});
+    lock.unlock();
+    queued_.notify_one();
+}
+
 bool CWriteBehind::Drain() {
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return waiting_.empty() && !writing_; });
@@ -81,9 +102,9 @@ bool CWriteBehind::Drain() {
     return false;
 }
 
-std::uint64_t CWriteBehind::Written() const {
+std::uint64_t CWriteBehind::Written(int file) const {
     std::lock_guard lock(mutex_);
-    return written_;
+    return written_.at(static_cast<std::size_t>(file));
 }
 
 void CWriteBehind::Run() {
@@ -91,31 +112,54 @@ void CWriteBehind::Run() {
     for (;;) {
         queued_.wait(lock, [this] { return stop_ || !waiting_.empty(); });
         if (waiting_.empty()) return;
-        std::vector<std::uint8_t> bytes = std::move(waiting_.front());
+        Entry entry = std::move(waiting_.front());
         waiting_.pop_front();
         writing_ = true;
         done_.notify_all();  // room for another buffer while this one is written
-        WriteLocked(lock, bytes);
+        if (entry.file == kSyncMark) {
+            sync_waiting_ = false;
+            SyncLocked(lock);
+        } else {
+            WriteLocked(lock, entry);
+            Recycle(std::move(entry.bytes));
+        }
         writing_ = false;
-        Recycle(std::move(bytes));
         done_.notify_all();
     }
 }
 
-void CWriteBehind::WriteLocked(std::unique_lock<std::mutex>& lock,
-                               std::vector<std::uint8_t>& bytes) {
-    if (error_ != 0 || bytes.empty()) return;
-    const int fd = fd_;
+void CWriteBehind::WriteLocked(std::unique_lock<std::mutex>& lock, Entry& entry) {
+    const auto file = static_cast<std::size_t>(entry.file);
+    if (error_ != 0 || entry.bytes.empty()) return;
+    const int fd = fd_.at(file);
     lock.unlock();
     std::uint64_t written = 0;
-    const bool whole = WriteAll(fd, bytes.data(), bytes.size(), &written);
+    const bool whole = WriteAll(fd, entry.bytes.data(), entry.bytes.size(), &written);
     const int error = errno;
     lock.lock();
-    written_ += written;
-    if (!whole) {
-        error_ = error != 0 ? error : EIO;
-        failed_.store(true, std::memory_order_release);
+    written_.at(file) += written;
+    if (!whole) FailLocked(error);
+}
+
+void CWriteBehind::SyncLocked(std::unique_lock<std::mutex>& lock) {
+    if (error_ != 0) return;
+    const std::array<int, kFiles> fds = fd_;
+    lock.unlock();
+    int error = 0;
+    for (const int fd : fds) {
+        // A file that cannot be synced (not on a disk) has nothing to lose.
+        if (fd >= 0 && ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+            error = errno;
+            break;
+        }
     }
+    lock.lock();
+    if (error != 0) FailLocked(error);
+}
+
+void CWriteBehind::FailLocked(int error) {
+    error_ = error != 0 ? error : EIO;
+    failed_.store(true, std::memory_order_release);
 }
 
 void CWriteBehind::Recycle(std::vector<std::uint8_t> bytes) {

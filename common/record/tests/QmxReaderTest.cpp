@@ -202,4 +202,88 @@ TEST_F(QmxReader, SeekWithAChannelFindsThatChannelsKeyFrame) {
     EXPECT_EQ(head.nFrameNo, 3);
 }
 
+// What a crash or a cut leaves: the reader takes every whole record the files hold and stops,
+// without reading past the data file's end, at the first record whose payload is not there.
+TEST_F(QmxReader, PairsLeftByACrashReadToTheirLastWholeFrame) {
+    // Records 0..7 hold 10..16, 10 bytes: payloads end at 10, 21, 33, 46, 60, 75, 91, 101.
+    const struct {
+        const char* what;
+        int records;
+        std::size_t index_tail_bytes;  // of a record cut short
+        long index_bytes;              // -1: as written
+        long data_bytes;               // -1: all payloads
+        uint32_t last_offset;          // 0: as written
+        int opened;
+        std::vector<int> frames;
+        std::vector<int> results_after;  // once the frames are read; repeated reads give them too
+    } cases[] = {
+        {"the index cut in its last record", 8, 20, -1, -1, 0, 1, {0, 1, 2, 3, 4, 5, 6, 7}, {0, 0}},
+        {"the data cut before the last two payloads",
+         8,
+         0,
+         -1,
+         75,
+         0,
+         1,
+         {0, 1, 2, 3, 4, 5},
+         {-20, -20}},
+        {"the data cut inside the last payload",
+         8,
+         35,
+         -1,
+         100,
+         0,
+         1,
+         {0, 1, 2, 3, 4, 5, 6},
+         {-20, -20}},
+        {"the last record pointing far past the data",
+         8,
+         0,
+         -1,
+         -1,
+         0xFFFFFFF0u,
+         1,
+         {0, 1, 2, 3, 4, 5, 6},
+         {-20, -20}},
+        {"an empty data file", 8, 0, -1, 0, 0, 1, {}, {-20, -20}},
+        {"an empty index", 8, 0, 0, -1, 0, -1, {}, {0}},
+        {"the index head alone", 0, 0, -1, 0, 0, -1, {}, {0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = WritePair(Records(c.records), c.index_tail_bytes);
+        if (c.index_bytes >= 0) std::filesystem::resize_file(path, c.index_bytes);
+        if (c.data_bytes >= 0) std::filesystem::resize_file(folder_ / "pair.qmd", c.data_bytes);
+        if (c.last_offset != 0) {
+            std::fstream index(path, std::ios::binary | std::ios::in | std::ios::out);
+            index.seekp(56 + 36 * (c.records - 1) + 16);
+            index.write(reinterpret_cast<const char*>(&c.last_offset), 4);
+        }
+        CQmxFile reader;
+        ASSERT_EQ(reader.OpenForRead(path), c.opened);
+        if (c.opened == 1) {
+            EXPECT_EQ(reader.RecordCount(), c.records);
+        }
+        std::vector<uint8_t> payload(kMaxRecordedFrameBytes, 0xEE);
+        std::vector<int> frames;
+        _NET_FRAME_HEAD_ head{};
+        for (std::size_t k = 0; k < c.frames.size(); ++k) {
+            const int result = reader.ReadFrame(&head, payload.data(), payload.size());
+            ASSERT_EQ(result, static_cast<int>(head.nLength)) << k;
+            EXPECT_EQ(std::vector<uint8_t>(payload.begin(), payload.begin() + result),
+                      Payload(head.nLength, head.nFrameNo));
+            frames.push_back(head.nFrameNo);
+        }
+        EXPECT_EQ(frames, c.frames);
+        std::vector<int> results_after;
+        for (std::size_t k = 0; k < c.results_after.size(); ++k) {
+            results_after.push_back(reader.ReadFrame(&head, payload.data(), payload.size()));
+        }
+        EXPECT_EQ(results_after, c.results_after);
+        if (c.opened == 1) {
+            EXPECT_EQ(reader.GetProgress(), static_cast<int>(100 * c.frames.size() / c.records));
+        }
+    }
+}
+
 }  // namespace

@@ -50,10 +50,10 @@ TEST(WriteBehind, AFullQueueHoldsTheFillerBack) {
     std::vector<uint8_t> read;
     {
         CWriteBehind writer(kDepth);
-        writer.Attach(pipe_ends[1], 0);
+        writer.Attach(0, pipe_ends[1], 0);
         std::thread filler([&] {
             for (int i = 0; i < kBuffers; ++i) {
-                writer.Submit(Buffer(kBufferBytes, i));
+                writer.Submit(0, Buffer(kBufferBytes, i));
                 ++handed_over;
             }
         });
@@ -77,7 +77,7 @@ TEST(WriteBehind, AFullQueueHoldsTheFillerBack) {
         EXPECT_EQ(most_seen, 0u) << "handed over while at most " << most_allowed << " could be";
         filler.join();
         EXPECT_TRUE(writer.Drain());
-        EXPECT_EQ(writer.Written(), kBufferBytes * kBuffers);
+        EXPECT_EQ(writer.Written(0), kBufferBytes * kBuffers);
     }
     ::close(pipe_ends[0]);
     ::close(pipe_ends[1]);
@@ -106,25 +106,25 @@ TEST(WriteBehind, DrainWritesAllInOrderUpToTheFirstFailure) {
         const int fd = ::open((folder.Path() / "file").c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
         ASSERT_GE(fd, 0);
         CWriteBehind writer(c.depth);
-        writer.Attach(fd, 0);
+        writer.Attach(0, fd, 0);
         {
             std::optional<FileSizeLimit> disk;
             if (c.file_limit) disk.emplace(*c.file_limit);
             for (int i = 0; i < kBuffers; ++i) {
-                EXPECT_TRUE(writer.Submit(Buffer(kBufferBytes, i)).empty());
+                EXPECT_TRUE(writer.Submit(0, Buffer(kBufferBytes, i)).empty());
             }
             errno = 0;
             EXPECT_EQ(writer.Drain(), !c.file_limit);
             EXPECT_EQ(errno, c.file_limit ? EFBIG : 0);
         }
         EXPECT_EQ(writer.Failed(), c.file_limit.has_value());
-        EXPECT_EQ(writer.Written(), c.written);
+        EXPECT_EQ(writer.Written(0), c.written);
         // Nothing more is written after a failure, not even with room again.
-        writer.Submit(Buffer(kBufferBytes, kBuffers));
+        writer.Submit(0, Buffer(kBufferBytes, kBuffers));
         EXPECT_EQ(writer.Drain(), !c.file_limit);
         const std::size_t written = c.file_limit ? c.written : c.written + kBufferBytes;
         EXPECT_EQ(ReadFile(fd), Stream(kBufferBytes, kBuffers + 1, written));
-        writer.Attach(fd, written);
+        writer.Attach(0, fd, written);
         EXPECT_FALSE(writer.Failed());
         EXPECT_TRUE(writer.Drain());
         ::close(fd);
