@@ -8,9 +8,9 @@ struct LanguageKey {
     const char* english;
 };
 
-inline constexpr std::size_t kLanguageKeyCount = 194;
+inline constexpr std::size_t kLanguageKeyCount = 195;
 // The keys every program's table draws from; the client's own texts follow them, then the
 // update tool's own.
 inline constexpr std::size_t kSharedLanguageKeyCount = 182;
-inline constexpr std::size_t kClientLanguageKeyEnd = 191;
+inline constexpr std::size_t kClientLanguageKeyEnd = 192;
 extern const std::array<LanguageKey, kLanguageKeyCount> kLanguageKeys;

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 
+#include "liveview/core/store/StoreLock.h"
 #include "liveview/manager/DvrManager.h"
 
 // The live-view program: the one device manager, which lives from before the main window
-// until after it, and the main window run modally as the program's main loop.
+// until after it, and the main window run modally as the program's main loop. One live view
+// per device store: a second start on the same store says so and ends.
 class CLiveViewApp {
 public:
     CLiveViewApp(int& argc, char** argv);
@@ -16,4 +18,5 @@ public:
 private:
     QApplication application_;
     CDvrManager manager_;
+    CStoreLock store_lock_{manager_.StorePath()};
 };

@@ -21,6 +21,15 @@ constexpr int kWatchPeriod_ms = 200;
 
 QString Qs(const std::string& text) { return QString::fromStdString(text); }
 
+// The tree's image of a device: logged in as the super user, as another user, or not linked.
+int LinkImage(const _DVR_MACHINE_INFO_& info) {
+    if (info.nLinkState != kLinkLoggedIn && info.nLinkState != kLinkStreaming) {
+        return CLiveViewDlg::kImageIdle;
+    }
+    return info.nUserLevel == kSuperUserLevel ? CLiveViewDlg::kImageSuperUser
+                                              : CLiveViewDlg::kImageUser;
+}
+
 }  // namespace
 
 int CLiveViewDlg::InsertTreeItem(const std::string& text, int image, int selected_image) {
@@ -160,8 +169,11 @@ void CLiveViewDlg::OnDelete() {
     if (answer != MessageBoxAnswer::kYes) return;
     manager_.DeleteDvr(selected);
     DeleteTreeItem(selected);
-    for (int i = 0; i < item_count_; ++i)
-        SetTreeItem(ShowName(i), kImageIdle, kImageIdle, i);
+    // The other devices keep their links: each item shows its device as it stands.
+    for (int i = 0; i < item_count_; ++i) {
+        const int image = LinkImage(manager_.GetMachineInfo(i));
+        SetTreeItem(ShowName(i), image, image, i);
+    }
     // The device before the deleted one is shown next, or every device's view after device 0.
     // The tree selects it and the selection handling sets view and label to match, so tree,
     // label and view agree whichever item the tree moved to while the deleted one went.

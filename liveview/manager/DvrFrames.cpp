@@ -60,13 +60,29 @@ bool CDvrManager::IsCellVisible(int cell) const {
 
 bool CDvrManager::Shown(int a) const { return GetCurrentDvr() == a || IsAllDvrMode() == 1; }
 
-void CDvrManager::RecordFrame(int a, _NET_FRAME_HEAD_& header) {
-    if (!slots_.Recording(a)) return;
-    const bool wanted =
-        header.cType == 'A' || HasChannel(registry_.ChannelMask(a), header.nChannel);
+CDvrManager::FrameDevice CDvrManager::FrameDeviceOf(int slot, const _NET_FRAME_HEAD_& header,
+                                                    bool all_dvr) const {
+    FrameDevice who;
+    order_.Read([&] {
+        who.device = order_.DeviceOf(slot);
+        who.listed = IsDevice(who.device);
+        who.current = GetCurrentDvr() == who.device;
+        who.channel_mask = registry_.ChannelMask(who.device);
+        if (header.cType == 'V') {
+            who.cell = all_dvr ? FindWindowOfChannel(MakeChannelKey(who.device, header.nChannel))
+                               : header.nChannel;
+        }
+    });
+    return who;
+}
+
+void CDvrManager::RecordFrame(int slot, const FrameDevice& who, _NET_FRAME_HEAD_& header) {
+    if (!slots_.Recording(slot)) return;
+    const bool wanted = header.cType == 'A' || HasChannel(who.channel_mask, header.nChannel);
     if (!wanted) return;
-    const std::optional<CDvrSlots::RecordingStop> stop = slots_.Record(a, header);
+    const std::optional<CDvrSlots::RecordingStop> stop = slots_.Record(slot, header);
     if (!stop) return;
+    const int a = who.device;
     EngineDiag(
         spdlog::level::warn, [&] { return DiagWhere(a); },
         "recording stopped: cannot write to {} (error {}), {} frames kept", stop->directory,
@@ -87,13 +103,14 @@ void CDvrManager::RecordFrame(int a, _NET_FRAME_HEAD_& header) {
     ShowMessage(text);
 }
 
-void CDvrManager::PlayAudio(const _DVR_MACHINE_INFO_& info, int a, const _NET_FRAME_HEAD_& header) {
-    if (audio_on_.load(std::memory_order_relaxed) != 1 || GetCurrentDvr() != a) return;
+void CDvrManager::PlayAudio(const _DVR_MACHINE_INFO_& info, int slot, const FrameDevice& who,
+                            const _NET_FRAME_HEAD_& header) {
+    if (audio_on_.load(std::memory_order_relaxed) != 1 || !who.current) return;
     if (header.nChannel != AudioChannelOfMask(static_cast<uint32_t>(info.nAudioMask))) return;
     std::lock_guard lock(audio_mutex_);
     OpenSound();
     CWaveOutPlayer& player = IsStereoBlock(header.nLength) ? stereo_ : mono_;
-    player.Write(slots_.Payload(a), header.nLength);
+    player.Write(slots_.Payload(slot), header.nLength);
 }
 
 void CDvrManager::OpenSound() {
@@ -111,16 +128,16 @@ int CDvrManager::PrepareDecoder(int a, int channel, int f, int cell, int32_t cod
     return cells_.Prepare(a, channel, f, cell, codec_word, IsAllDvrMode() == 1, GetCurrentDvr());
 }
 
-DecodeResult CDvrManager::DecodeInCell(int a, int cell, int f, int32_t codec_word,
+DecodeResult CDvrManager::DecodeInCell(int slot, int a, int cell, int f, int32_t codec_word,
                                        const _NET_FRAME_HEAD_& header, DecodedPicture& decoded) {
     if (PrepareDecoder(a, header.nChannel, f, cell, codec_word) != 1) return DecodeResult::kFailed;
     if (!Shown(a)) return DecodeResult::kFailed;
     CVideoDecoder& decoder = cells_.Pair(cell).For(codec_word);
     const int length = static_cast<int>(header.nLength);
     const DecodeResult result =
-        decoder.DecodeFrame(slots_.Payload(a), length, slots_.Picture(a), kPictureBytes);
+        decoder.DecodeFrame(slots_.Payload(slot), length, slots_.Picture(slot), kPictureBytes);
     if (result == DecodeResult::kFailed) {
-        slots_.Counters(a).decode_failures.fetch_add(1, std::memory_order_relaxed);
+        slots_.Counters(slot).decode_failures.fetch_add(1, std::memory_order_relaxed);
         EngineDiag(
             spdlog::level::debug, [&] { return DiagWhere(a, header.nChannel, cell); },
             "frame {} ({} bytes) did not decode; the cell waits for a key frame", header.nFrameNo,
@@ -130,15 +147,15 @@ DecodeResult CDvrManager::DecodeInCell(int a, int cell, int f, int32_t codec_wor
     return result;
 }
 
-int CDvrManager::FrameLoop(int a) {
-    NetCtrl& connection = slots_.Connection(a);
+int CDvrManager::FrameLoop(int slot) {
+    NetCtrl& connection = slots_.Connection(slot);
     CFrameGate gate;
     std::vector<FrameQueue::Taken> frames;
     for (;;) {
         // Read before the checks, so that a stop or a change of the link after them ends the
         // wait below, which has no time-out.
         const uint64_t wakes = connection.PicWakes();
-        if (!slots_.Running(a)) break;
+        if (!slots_.Running(slot)) break;
         const _DVR_MACHINE_INFO_ info = connection.GetMachineInfe();
         if (info.nLinkState != kLinkStreaming) {
             std::this_thread::sleep_for(kIdlePause);
@@ -152,23 +169,24 @@ int CDvrManager::FrameLoop(int a) {
             continue;
         }
         for (FrameQueue::Taken& frame : frames) {
-            if (!slots_.Running(a)) break;
+            if (!slots_.Running(slot)) break;
             if (frame.payload.size() > kPayloadBytes) continue;
-            std::memcpy(slots_.Payload(a), frame.payload.data(), frame.payload.size());
-            HandleFrame(a, info, gate, frame.head);
+            std::memcpy(slots_.Payload(slot), frame.payload.data(), frame.payload.size());
+            HandleFrame(slot, info, gate, frame.head);
         }
         connection.RecyclePicBufs(frames);
     }
     return 0;
 }
 
-void CDvrManager::HandleFrame(int a, const _DVR_MACHINE_INFO_& info, CFrameGate& gate,
+void CDvrManager::HandleFrame(int slot, const _DVR_MACHINE_INFO_& info, CFrameGate& gate,
                               _NET_FRAME_HEAD_& header) {
-    SlotFrameCounters& counters = slots_.Counters(a);
+    SlotFrameCounters& counters = slots_.Counters(slot);
+    const int serving = order_.DeviceOf(slot);  // for the diagnostic lines
     if (IsValidFrameHead(header) < 0) {
         counters.dropped.fetch_add(1, std::memory_order_relaxed);
         EngineDiag(
-            spdlog::level::debug, [&] { return DiagWhere(a, header.nChannel); },
+            spdlog::level::debug, [&] { return DiagWhere(serving, header.nChannel); },
             "frame dropped: a bad head (type {}, {} bytes)", static_cast<int>(header.cType),
             header.nLength);
         return;
@@ -178,27 +196,30 @@ void CDvrManager::HandleFrame(int a, const _DVR_MACHINE_INFO_& info, CFrameGate&
     if (video && !gate.AcceptVideo(header)) {
         counters.dropped.fetch_add(1, std::memory_order_relaxed);
         EngineDiag(
-            spdlog::level::debug, [&] { return DiagWhere(a, header.nChannel); },
+            spdlog::level::debug, [&] { return DiagWhere(serving, header.nChannel); },
             "frame {} dropped: {}", header.nFrameNo,
             header.nChannel < 0 || header.nChannel >= CFrameGate::kChannels
                 ? "a channel outside 0..15"
                 : "out of sequence, the channel waits for a key frame");
         return;
     }
-    RecordFrame(a, header);
-
     const bool all_dvr = IsAllDvrMode() == 1;
+    const FrameDevice who = FrameDeviceOf(slot, header, all_dvr);
+    // A slot whose device was just deleted: its last frames belong to nobody.
+    if (!who.listed) return;
+    RecordFrame(slot, who, header);
+
+    const int a = who.device;
     gate.NoteAllDvrMode(all_dvr);
-    if (GetCurrentDvr() != a && !all_dvr) {
+    if (!who.current && !all_dvr) {
         gate.ClearKeySeen();
         return;
     }
     if (!video) {
-        PlayAudio(info, a, header);
+        PlayAudio(info, slot, who, header);
         return;
     }
-    const int cell =
-        all_dvr ? FindWindowOfChannel(MakeChannelKey(a, header.nChannel)) : header.nChannel;
+    const int cell = who.cell;
     if (cell < 0) return;
     if (!gate.PassKeyGate(cell, header.nKeyFrame == 1)) return;
 
@@ -207,7 +228,7 @@ void CDvrManager::HandleFrame(int a, const _DVR_MACHINE_INFO_& info, CFrameGate&
     // them unless a pause comes first.
     std::unique_lock cell_lock = cells_.Hold(cell);
     DecodedPicture decoded;
-    const DecodeResult result = DecodeInCell(a, cell, f, info.nCodec, header, decoded);
+    const DecodeResult result = DecodeInCell(slot, a, cell, f, info.nCodec, header, decoded);
     if (result == DecodeResult::kFailed) {
         cell_lock.unlock();
         // Decoding goes on from the cell's next key frame.
@@ -223,15 +244,15 @@ void CDvrManager::HandleFrame(int a, const _DVR_MACHINE_INFO_& info, CFrameGate&
     }
     if (skip_one_frame_.exchange(0, std::memory_order_relaxed) == 1) {
         // The pause must not hold the cell: the picture waits in the slot's own buffer.
-        CopyDecodedPlanes(decoded, slots_.Picture(a), f);
+        CopyDecodedPlanes(decoded, slots_.Picture(slot), f);
         cell_lock.unlock();
         std::this_thread::sleep_for(kSkipPause);
         int width = 0;
         int height = 0;
         FormatPictureSize(f, width, height);
-        decoded = ContiguousPicture(slots_.Picture(a), width, height);
+        decoded = ContiguousPicture(slots_.Picture(slot), width, height);
     }
-    if (!HasChannel(registry_.ChannelMask(a), header.nChannel) || !IsCellVisible(cell)) {
+    if (!HasChannel(who.channel_mask, header.nChannel) || !IsCellVisible(cell)) {
         return;
     }
     DrawPlanes(decoded, f, cell);
@@ -239,7 +260,7 @@ void CDvrManager::HandleFrame(int a, const _DVR_MACHINE_INFO_& info, CFrameGate&
 }
 
 DvrFrameCounts CDvrManager::GetFrameCounts(int a) const {
-    return IsSlot(a) ? slots_.FrameCounts(a) : DvrFrameCounts{};
+    return IsSlot(a) ? slots_.FrameCounts(SlotOf(a)) : DvrFrameCounts{};
 }
 
 void CDvrManager::DrawPlanes(const DecodedPicture& decoded, int f, int cell) {

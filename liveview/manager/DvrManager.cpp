@@ -110,12 +110,25 @@ int CDvrManager::AddDvr(const std::string& address, const std::string& port_text
     return registry_.AddDvr(address, port_text, user, password, show_name);
 }
 
+// Only device a is disconnected. The later devices move down the list on their own runtime
+// slots, so their links, pictures and recordings go on; whatever names them by their place
+// (entries, window map, current device) moves down with them in one change.
 int CDvrManager::DeleteDvr(int a) {
     if (!IsDevice(a)) return -1;
-    for (int i = 0; i < GetDvrCount(); ++i)
-        DisconnectDvr(i);
+    DisconnectDvr(a);
+    const int freed = SlotOf(a);
+    slots_.LastStreamMask(freed) = 0;
+    order_.BeginChange();
     registry_.DeleteDvr(a);
-    ClearWindowMap();
+    registry_.WindowMap().RemoveDevice(a);
+    order_.Remove(a);
+    const int current = GetCurrentDvr();
+    if (current == a) {
+        SetCurrentDvr(-1);
+    } else if (current > a) {
+        SetCurrentDvr(current - 1);
+    }
+    order_.EndChange();
     return 1;
 }
 
@@ -135,32 +148,30 @@ _DVR_MACHINE_INFO_ CDvrManager::GetMachineInfo(int a) {
         none.nLinkState = kLinkLost;
         return none;
     }
-    return slots_.Connection(a).GetMachineInfe();
+    return Connection(a).GetMachineInfe();
 }
 
 int CDvrManager::GetDvrMacPara(int a, NET_MAC_SET_PARA* para) {
-    return IsDevice(a) ? slots_.Connection(a).GetDvrMacPara(para) : -1;
+    return IsDevice(a) ? Connection(a).GetDvrMacPara(para) : -1;
 }
 
 int CDvrManager::SetDvrMacPara(int a, const NET_MAC_SET_PARA* para) {
-    return IsDevice(a) ? slots_.Connection(a).SetDvrMacPara(para) : -1;
+    return IsDevice(a) ? Connection(a).SetDvrMacPara(para) : -1;
 }
 
 int CDvrManager::RequestDiskInfo(int a) {
-    return IsDevice(a) ? slots_.Connection(a).GetMachineDiskInfo() : -1;
+    return IsDevice(a) ? Connection(a).GetMachineDiskInfo() : -1;
 }
 
 int CDvrManager::RequestLedInfo(int a) {
-    return IsDevice(a) ? slots_.Connection(a).GetMachineLedInfo() : -1;
+    return IsDevice(a) ? Connection(a).GetMachineLedInfo() : -1;
 }
 
 int CDvrManager::RequestKeyFrame(int a) {
-    return IsSlot(a) ? slots_.Connection(a).CreateNetKeyFrame() : -1;
+    return IsSlot(a) ? Connection(a).CreateNetKeyFrame() : -1;
 }
 
-int CDvrManager::ResetDvrNetwork(int a) {
-    return IsSlot(a) ? slots_.Connection(a).ResetNetWork() : -1;
-}
+int CDvrManager::ResetDvrNetwork(int a) { return IsSlot(a) ? Connection(a).ResetNetWork() : -1; }
 
 // 1 whatever became of the command, as the callers expect; the diagnostic log tells.
 int CDvrManager::SendCommand(int a, const _NET_COMMAND_& command) {
@@ -168,7 +179,7 @@ int CDvrManager::SendCommand(int a, const _NET_COMMAND_& command) {
     const auto where = [&] {
         return DiagWhere(a, command.nCommand == kNetCommandPtz ? command.nChannel : -1);
     };
-    const int32_t level = slots_.Connection(a).GetMachineInfe().nUserLevel;
+    const int32_t level = Connection(a).GetMachineInfe().nUserLevel;
     if (level != kSuperUserLevel) {
         EngineDiag(spdlog::level::warn, where,
                    "command {} (code {}) refused: the user's level is {}, commands are for the "
@@ -176,7 +187,7 @@ int CDvrManager::SendCommand(int a, const _NET_COMMAND_& command) {
                    command.nCommand, command.nSubCode, level);
         return 1;
     }
-    if (const int sent = slots_.Connection(a).SendNetCommand(command); sent < 0) {
+    if (const int sent = Connection(a).SendNetCommand(command); sent < 0) {
         EngineDiag(spdlog::level::warn, where, "command {} (code {}) not sent: {}",
                    command.nCommand, command.nSubCode, sent);
     }
@@ -199,19 +210,21 @@ int CDvrManager::SendRecKey(int a) { return SendCommand(a, {kNetCommandKey, kKey
 
 int CDvrManager::StartRecord(int a) {
     if (!IsSlot(a)) return -1;
-    slots_.StartRecording(a);
+    slots_.StartRecording(SlotOf(a));
     RefreshLiveViews();
     return 1;
 }
 
 int CDvrManager::StopRecord(int a) {
     if (!IsSlot(a)) return -1;
-    if (!slots_.StopRecording(a)) return 1;
+    if (!slots_.StopRecording(SlotOf(a))) return 1;
     RefreshLiveViews();
     return 1;
 }
 
-int CDvrManager::IsRecording(int a) const { return IsSlot(a) && slots_.Recording(a) ? 1 : 0; }
+int CDvrManager::IsRecording(int a) const {
+    return IsSlot(a) && slots_.Recording(SlotOf(a)) ? 1 : 0;
+}
 
 void CDvrManager::SetPasswords(const std::string& admin, const std::string& user, int flag) {
     registry_.SetPasswords(admin, user, flag);

@@ -24,6 +24,7 @@
 #include "liveview/manager/CellDecoders.h"
 #include "liveview/manager/DvrRegistry.h"
 #include "liveview/manager/DvrSlots.h"
+#include "liveview/manager/SlotOrder.h"
 #include "platform/netctrl/NetCtrl.h"
 #include "platform/records/DvrMachineInfo.h"
 #include "platform/records/NetMacSetPara.h"
@@ -47,6 +48,9 @@ struct DvrManagerOptions {
 // The live view's connection core: up to 64 recorders, one connection and one frame thread per
 // device slot, the decoders of the 256 video cells, local recording, audio, the window map and
 // the device store. Operations return 1 for success and -1 for a bad slot or a failure.
+// A device's slot in the operations is its place in the list; the connection, frame thread,
+// buffers and recorder that serve it are those of a runtime slot that stays with the device
+// while deletes move it down the list (CSlotOrder).
 //
 // Threads: the window thread calls everything but ConnectDvr; connect threads call
 // ConnectDvr, GetDvr and GetMachineInfo; each started slot has a frame thread (FrameLoop); a
@@ -143,7 +147,8 @@ public:
     void SetDisplayTargets(CVideoGridLayout* grid, CVideoOutput* output,
                            const ScreenRect& grid_window);
     void SetGridWindowRect(const ScreenRect& grid_window);
-    int FrameLoop(int a);
+    // Body of a runtime slot's frame thread, whichever device the slot serves.
+    int FrameLoop(int slot);
     int PrepareDecoder(int f, int cell, int32_t codec_word);
     int ShowFrame(const uint8_t* picture, int f, int cell);
     DvrFrameCounts GetFrameCounts(int a) const;
@@ -169,21 +174,38 @@ public:
     const std::string& GetSavePath() const { return registry_.RecordDirectory(); }
 
 private:
+    // The device a frame of a runtime slot belongs to, and what the frame thread needs of it,
+    // read in one piece so that a delete cannot fall between the parts.
+    struct FrameDevice {
+        int device = -1;
+        bool listed = false;   // a device of the list: the slot is not one just freed
+        bool current = false;  // the device shown alone
+        int32_t channel_mask = 0;
+        int cell = -1;  // the video cell of the frame's channel
+    };
+
     static bool IsSlot(int a) { return a >= 0 && a < kMaxDvrs; }
     bool IsDevice(int a) const { return registry_.IsDevice(a); }
+    // The runtime slot serving device a (0..63).
+    int SlotOf(int a) const { return order_.SlotOf(a); }
+    NetCtrl& Connection(int a) { return slots_.Connection(SlotOf(a)); }
     void ShowMessage(const std::string& text);
     void ApplyPlan(int a, const StreamPlan& plan);
     int SendCommand(int a, const _NET_COMMAND_& command);
+    // StartLiveView of device a, served by the runtime slot, with its entry.
+    int StartSlotLiveView(int a, int slot, const _DVR_SETTINGS_& entry);
+    FrameDevice FrameDeviceOf(int slot, const _NET_FRAME_HEAD_& header, bool all_dvr) const;
     // One frame taken from the slot's queue, its payload in the slot's buffer.
-    void HandleFrame(int a, const _DVR_MACHINE_INFO_& info, CFrameGate& gate,
+    void HandleFrame(int slot, const _DVR_MACHINE_INFO_& info, CFrameGate& gate,
                      _NET_FRAME_HEAD_& header);
-    void RecordFrame(int a, _NET_FRAME_HEAD_& header);
-    void PlayAudio(const _DVR_MACHINE_INFO_& info, int a, const _NET_FRAME_HEAD_& header);
+    void RecordFrame(int slot, const FrameDevice& who, _NET_FRAME_HEAD_& header);
+    void PlayAudio(const _DVR_MACHINE_INFO_& info, int slot, const FrameDevice& who,
+                   const _NET_FRAME_HEAD_& header);
     // The sound devices open at the first sound or ahead of it; audio_mutex_ held.
     void OpenSound();
     // Opens the cell's decoder as needed and decodes the slot's frame; the cell's lock held.
     // A new picture's planes go to decoded.
-    DecodeResult DecodeInCell(int a, int cell, int f, int32_t codec_word,
+    DecodeResult DecodeInCell(int slot, int a, int cell, int f, int32_t codec_word,
                               const _NET_FRAME_HEAD_& header, DecodedPicture& decoded);
     bool Shown(int a) const;
     bool IsCellVisible(int cell) const;
@@ -214,6 +236,7 @@ private:
     bool sound_open_ = false;  // under audio_mutex_
 
     CDvrRegistry registry_;
+    CSlotOrder order_;
 
     CDvrSlots slots_;
     std::atomic<int> audio_on_{0};

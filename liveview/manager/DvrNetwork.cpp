@@ -13,8 +13,9 @@ constexpr auto kDisconnectSettle = std::chrono::milliseconds(100);
 
 int CDvrManager::StartDvrNetwork(int a) {
     if (!IsSlot(a)) return -1;
+    const int slot = SlotOf(a);
     // Started once; the network and thread of a slot live until Shutdown.
-    if (slots_.Running(a)) return 1;
+    if (slots_.Running(slot)) return 1;
     {
         std::lock_guard closing(connect_mutex_);
         if (closed_) return -1;
@@ -23,13 +24,13 @@ int CDvrManager::StartDvrNetwork(int a) {
     {
         std::unique_lock cell = cells_.Hold(a);
         std::lock_guard lock(lock_);
-        if (slots_.AllocateBuffers(a)) {
+        if (slots_.AllocateBuffers(slot)) {
             // The cell may show another device's channel: its stream goes on undisturbed.
             cells_.Pair(a).OpenUnopened(kFullWidth, kFullHeight576);
-            started = slots_.StartNetwork(a);
+            started = slots_.StartNetwork(slot);
         }
     }
-    if (started) started = slots_.Launch(a);
+    if (started) started = slots_.Launch(slot);
     if (!started) {
         // The whole network layer goes down, as at shutdown; each slot builds its own again
         // at its next start.
@@ -55,8 +56,16 @@ int CDvrManager::ConnectDvr(int a) {
         }
     } leave{*this};
 
+    // The entry and the slot that serves it, of one order: a delete meanwhile moves neither
+    // off the other.
     _DVR_SETTINGS_ entry;
-    if (GetDvr(a, entry) < 0) return -1;
+    int found = -1;
+    int slot = -1;
+    order_.Read([&] {
+        found = GetDvr(a, entry);
+        if (found >= 0) slot = SlotOf(a);
+    });
+    if (found < 0) return -1;
     const std::optional<DvrAddress> address = ParseDvrAddress(entry.address);
     if (!address) return -1;
 
@@ -80,18 +89,19 @@ int CDvrManager::ConnectDvr(int a) {
             return -1;
         }
     }
-    const int result = slots_.Connection(a).ConnectToServer(host.c_str(), port, entry.user.c_str(),
-                                                            entry.password.c_str());
-    if (result >= 0) StartLiveView(a);
+    const int result = slots_.Connection(slot).ConnectToServer(
+        host.c_str(), port, entry.user.c_str(), entry.password.c_str());
+    if (result >= 0) StartSlotLiveView(a, slot, entry);
     return result;
 }
 
 int CDvrManager::DisconnectDvr(int a) {
     if (!IsSlot(a)) return -1;
     StopRecord(a);
-    slots_.Connection(a).DisConnect();
+    NetCtrl& connection = Connection(a);
+    connection.DisConnect();
     std::this_thread::sleep_for(kDisconnectSettle);
-    slots_.Connection(a).ResetNetWork();
+    connection.ResetNetWork();
     return 1;
 }
 

@@ -27,7 +27,8 @@ public:
 
     int AddDvr(const std::string& address, const std::string& port_text, const std::string& user,
                const std::string& password, const std::string& show_name);
-    // Moves later devices down a slot; the caller has disconnected them first.
+    // Moves later devices down a slot; the caller moves their runtime slots and window-map
+    // keys along.
     int DeleteDvr(int a);
     int GetDvr(int a, _DVR_SETTINGS_& out) const;
     int UpdateDvr(int a, const _DVR_SETTINGS_& settings);

@@ -24,11 +24,21 @@ int CDvrManager::NoteNetCall(int a, const char* call, int result) const {
 
 int CDvrManager::StartLiveView(int a) {
     if (!IsSlot(a)) return -1;
-    NetCtrl& connection = slots_.Connection(a);
+    _DVR_SETTINGS_ entry;
+    int found = -1;
+    int slot = -1;
+    order_.Read([&] {
+        found = GetDvr(a, entry);
+        slot = SlotOf(a);
+    });
+    if (found < 0) return -1;
+    return StartSlotLiveView(a, slot, entry);
+}
+
+int CDvrManager::StartSlotLiveView(int a, int slot, const _DVR_SETTINGS_& entry) {
+    NetCtrl& connection = slots_.Connection(slot);
     const _DVR_MACHINE_INFO_ info = connection.GetMachineInfe();
     if (info.nLinkState != kLinkLoggedIn) return -1;
-    _DVR_SETTINGS_ entry;
-    if (GetDvr(a, entry) < 0) return -1;
     const NetParameter parameter =
         LiveViewNetParameter(info.nUserLevel, entry.quality_index, entry.frame_rate_index);
     NoteNetCall(a, "SetNetParameter",
@@ -39,19 +49,18 @@ int CDvrManager::StartLiveView(int a) {
 
 int CDvrManager::StopLiveView(int a) {
     if (!IsSlot(a)) return -1;
-    if (slots_.Connection(a).GetMachineInfe().nLinkState != kLinkStreaming) return 1;
-    return NoteNetCall(a, "StopNetLocalView", slots_.Connection(a).StopNetLocalView()) == 1 ? 1
-                                                                                            : -1;
+    if (Connection(a).GetMachineInfe().nLinkState != kLinkStreaming) return 1;
+    return NoteNetCall(a, "StopNetLocalView", Connection(a).StopNetLocalView()) == 1 ? 1 : -1;
 }
 
 int CDvrManager::ApplyNetParameter(int a) {
     if (!IsDevice(a)) return -1;
     const _DVR_SETTINGS_& entry = registry_.Settings(a);
-    const _DVR_MACHINE_INFO_ info = slots_.Connection(a).GetMachineInfe();
+    const _DVR_MACHINE_INFO_ info = Connection(a).GetMachineInfe();
     const NetParameter parameter =
         ChangedNetParameter(info.nUserLevel, entry.quality_index, entry.frame_rate_index);
     const int result =
-        slots_.Connection(a).SetNetParameter(parameter.rate_value, parameter.frames_per_second, 0);
+        Connection(a).SetNetParameter(parameter.rate_value, parameter.frames_per_second, 0);
     if (IsLoggedIn(info)) NoteNetCall(a, "SetNetParameter", result);
     return 1;
 }
@@ -66,10 +75,10 @@ VisibleCells CDvrManager::VisibleCellsNow() const {
 }
 
 void CDvrManager::ApplyPlan(int a, const StreamPlan& plan) {
-    NetCtrl& connection = slots_.Connection(a);
+    NetCtrl& connection = Connection(a);
     if (plan.stop) NoteNetCall(a, "StopNetLocalView", connection.StopNetLocalView());
     if (plan.play) {
-        slots_.LastStreamMask(a) = plan.mask;
+        slots_.LastStreamMask(SlotOf(a)) = plan.mask;
         NoteNetCall(a, "NetLocalViewPlay",
                     connection.NetLocalViewPlay(static_cast<int>(plan.mask),
                                                 registry_.Settings(a).send_audio));
@@ -79,9 +88,9 @@ void CDvrManager::ApplyPlan(int a, const StreamPlan& plan) {
 
 int CDvrManager::RefreshLiveViews() {
     for (int a = 0; a < GetDvrCount(); ++a) {
-        const _DVR_MACHINE_INFO_ info = slots_.Connection(a).GetMachineInfe();
+        const _DVR_MACHINE_INFO_ info = Connection(a).GetMachineInfe();
         if (info.nUserLevel != kSuperUserLevel) {
-            const int result = slots_.Connection(a).CreateNetKeyFrame();
+            const int result = Connection(a).CreateNetKeyFrame();
             if (IsLoggedIn(info)) NoteNetCall(a, "CreateNetKeyFrame", result);
         } else if (a == GetCurrentDvr()) {
             RefreshCurrentDvrView(a);
@@ -95,17 +104,17 @@ int CDvrManager::RefreshLiveViews() {
 
 int CDvrManager::RefreshCurrentDvrView(int a) {
     if (!IsSlot(a)) return -1;
-    ApplyPlan(a, PlanCurrentView(slots_.Connection(a).GetMachineInfe().nLinkState,
-                                 slots_.Recording(a), VisibleCellMask(VisibleCellsNow()),
+    ApplyPlan(a, PlanCurrentView(Connection(a).GetMachineInfe().nLinkState,
+                                 slots_.Recording(SlotOf(a)), VisibleCellMask(VisibleCellsNow()),
                                  static_cast<uint32_t>(registry_.Settings(a).channel_mask),
-                                 slots_.LastStreamMask(a)));
+                                 slots_.LastStreamMask(SlotOf(a))));
     return 1;
 }
 
 int CDvrManager::StopHiddenDvrView(int a) {
     if (!IsSlot(a)) return -1;
     ApplyPlan(
-        a, PlanHiddenView(slots_.Connection(a).GetMachineInfe().nLinkState, slots_.Recording(a)));
+        a, PlanHiddenView(Connection(a).GetMachineInfe().nLinkState, slots_.Recording(SlotOf(a))));
     return 1;
 }
 
@@ -114,11 +123,11 @@ int CDvrManager::RefreshMappedViews() {
     const std::array<uint32_t, kMaxDvrs> mapped_masks =
         MappedMasks(VisibleCellsNow(), registry_.WindowMap());
     for (int a = 0; a < kMaxDvrs; ++a) {
-        const _DVR_MACHINE_INFO_ info = slots_.Connection(a).GetMachineInfe();
+        const _DVR_MACHINE_INFO_ info = Connection(a).GetMachineInfe();
         if (info.nUserLevel != kSuperUserLevel) continue;
-        ApplyPlan(a, PlanMappedView(info.nLinkState, slots_.Recording(a), mapped_masks[a],
+        ApplyPlan(a, PlanMappedView(info.nLinkState, slots_.Recording(SlotOf(a)), mapped_masks[a],
                                     static_cast<uint32_t>(registry_.Settings(a).channel_mask),
-                                    slots_.LastStreamMask(a)));
+                                    slots_.LastStreamMask(SlotOf(a))));
     }
     return 1;
 }

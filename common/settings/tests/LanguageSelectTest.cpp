@@ -19,7 +19,7 @@ TEST_F(LanguageSelectTest, TablesHaveTheirKeysByPosition) {
     const LanguageSelect client(LanguageTable::kClient);
     const LanguageSelect launcher(LanguageTable::kLauncher);
     const LanguageSelect update(LanguageTable::kUpdateTool);
-    EXPECT_EQ(client.Count(), 191);
+    EXPECT_EQ(client.Count(), 192);
     EXPECT_EQ(launcher.Count(), 179);
     EXPECT_EQ(update.Count(), 155);
 
@@ -80,7 +80,7 @@ TEST_F(LanguageSelectTest, NewTableIsEmptyAndMissingFileGivesEnglishDefaults) {
     EXPECT_EQ(lang.Text(90), " ALL DVR");  // leading space kept
     EXPECT_EQ(lang.Text(160), "Update Tool");
     EXPECT_EQ(lang.Text(181), "if change the data,DVR will restart!");
-    EXPECT_EQ(lang.Text(191), "");
+    EXPECT_EQ(lang.Text(192), "");
     EXPECT_EQ(lang.Text(-1), "");
 }
 

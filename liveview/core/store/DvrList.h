@@ -7,8 +7,7 @@
 
 // The device list: up to 64 entries packed from slot 0. A device's slot is its place in the
 // list, so deleting one moves every later device down a slot. Connections, threads and the
-// window map are keyed by slot and belong to the owner, which disconnects and clears them
-// around a delete.
+// window map belong to the owner, which moves them along with the devices around a delete.
 class CDvrList {
 public:
     static constexpr int kMaxDvrs = 64;

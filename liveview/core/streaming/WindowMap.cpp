@@ -29,6 +29,19 @@ int CWindowMap::FindWindowOfChannel(int32_t key) const {
     return -1;
 }
 
+void CWindowMap::RemoveDevice(int slot) {
+    for (auto& cell : keys_) {
+        const int32_t key = cell.load(std::memory_order_relaxed);
+        if (key < 0) continue;
+        if (KeyDevice(key) == slot) {
+            cell.store(kNoChannel, std::memory_order_relaxed);
+        } else if (KeyDevice(key) > slot) {
+            cell.store(MakeChannelKey(KeyDevice(key) - 1, KeyChannel(key)),
+                       std::memory_order_relaxed);
+        }
+    }
+}
+
 CWindowMap::Keys CWindowMap::Snapshot() const {
     Keys keys;
     for (int cell = 0; cell < kCells; ++cell)

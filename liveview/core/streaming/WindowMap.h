@@ -29,6 +29,9 @@ public:
     void ClearWindowMap();
     // The lowest cell showing key, or -1.
     int FindWindowOfChannel(int32_t key) const;
+    // After device `slot` left the list and the later devices moved down one slot: its cells
+    // become unassigned, the later devices' cells keep their cameras under the new slots.
+    void RemoveDevice(int slot);
 
     // Whole-map copies for the device store.
     Keys Snapshot() const;

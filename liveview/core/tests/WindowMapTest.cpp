@@ -47,3 +47,27 @@ TEST(WindowMap, FrameThreadsReadWhileTheWindowThreadAssigns) {
     done = true;
     reader.join();
 }
+
+// Removing a device empties its cells and renumbers the later devices' keys; earlier devices,
+// empty cells and the cells' places stay.
+TEST(WindowMap, RemovingADeviceKeepsTheOtherDevicesCameras) {
+    const struct {
+        int cell;
+        int32_t before;
+        int32_t after;  // device 1 removed
+    } cases[] = {
+        {0, MakeChannelKey(0, 3), MakeChannelKey(0, 3)},
+        {1, MakeChannelKey(1, 0), CWindowMap::kNoChannel},
+        {2, MakeChannelKey(1, 15), CWindowMap::kNoChannel},
+        {3, MakeChannelKey(2, 0), MakeChannelKey(1, 0)},
+        {200, MakeChannelKey(63, 15), MakeChannelKey(62, 15)},
+        {255, CWindowMap::kNoChannel, CWindowMap::kNoChannel},
+    };
+    CWindowMap map;
+    for (const auto& c : cases)
+        map.SetWindowChannel(c.cell, c.before);
+    map.RemoveDevice(1);
+    for (const auto& c : cases)
+        EXPECT_EQ(map.GetWindowChannel(c.cell), c.after) << c.cell;
+    EXPECT_EQ(map.GetWindowChannel(4), CWindowMap::kNoChannel);
+}

@@ -8,7 +8,7 @@
 
 using DvrManagerTest = ManagerFixture;
 
-TEST_F(DvrManagerTest, DeleteMovesDevicesDownAndClearsTheWindowMap) {
+TEST_F(DvrManagerTest, DeleteMovesDevicesDownWithTheirCells) {
     for (const char* name : {"a:1", "b:2", "c:3"}) {
         ASSERT_EQ(manager_->AddDvr(name, "", "u", "p", name), 1);
     }
@@ -24,7 +24,7 @@ TEST_F(DvrManagerTest, DeleteMovesDevicesDownAndClearsTheWindowMap) {
     EXPECT_EQ(settings.address, "c:3");
     EXPECT_EQ(settings.auto_connect, 1);
     EXPECT_EQ(manager_->GetDvr(2, settings), -1);
-    EXPECT_EQ(manager_->GetWindowChannel(4), -1);
+    EXPECT_EQ(manager_->GetWindowChannel(4), 101);
     EXPECT_EQ(manager_->DeleteDvr(2), -1);
     EXPECT_EQ(manager_->GetSavePath(), RecordFolder());
 }

@@ -18,6 +18,7 @@ extern "C" {
 #include "common/record/QmxFile.h"
 #include "liveview/manager/tests/DisplayFixture.h"
 #include "platform/diag/DiagLog.h"
+#include "tests/support/PairFrames.h"
 #include "tools/lookup-server/LookupServer.h"
 #include "tools/recorder-emulator/ChannelPicture.h"
 #include "tools/recorder-emulator/DayKey.h"
@@ -311,6 +312,64 @@ TEST_F(LiveViewTest, ARecordingReadsBackWholeAndDecodes) {
     EXPECT_LT(leading, loop);
     EXPECT_GE(frames, 4 * loop);
     EXPECT_GE(pictures, frames - 2);
+}
+
+// Deleting a device that never connected leaves the device after it, streaming and recording
+// in the all-devices view, as it was under its new place in the list: its link, its pictures,
+// its cells, and its recording pair growing without a gap.
+TEST_F(LiveViewTest, DeletingADeviceKeepsTheOthersLinkPicturesCellsAndRecording) {
+    const RecorderConfig config = Recorder(2);
+    const uint64_t loop_of_all = 2 * config.loop_frames;
+    StartRecorders({config, config});
+    ASSERT_EQ(manager_->AddDvr(AddressOf(0), "", "admin", "admin", "idle"), 1);
+    manager_->SetCurrentDvr(-1);
+    manager_->SetAllDvrMode(1);
+    manager_->SetWindowChannel(2, MakeChannelKey(0, 0));
+    manager_->SetWindowChannel(5, MakeChannelKey(1, 1));
+    manager_->SetWindowChannel(9, MakeChannelKey(1, 0));
+    Connect(1);
+    manager_->RefreshLiveViews();
+    ASSERT_TRUE(PollUntil([&] { return ChannelIn(5) == 1 && ChannelIn(9) == 0; }));
+    ASSERT_EQ(manager_->StartRecord(1), 1);
+    const uint64_t at_record = manager_->GetFrameCounts(1).received;
+    ASSERT_TRUE(PollUntil(
+        [&] { return manager_->GetFrameCounts(1).received >= at_record + 2 * loop_of_all; }));
+
+    ASSERT_EQ(manager_->DeleteDvr(0), 1);
+    const uint64_t at_delete = manager_->GetFrameCounts(0).received;
+    ASSERT_EQ(manager_->GetDvrCount(), 1);
+    EXPECT_EQ(manager_->GetMachineInfo(0).nLinkState, kLinkStreaming);
+    EXPECT_EQ(manager_->IsRecording(0), 1);
+    EXPECT_EQ(manager_->GetWindowChannel(2), CWindowMap::kNoChannel);
+    EXPECT_EQ(manager_->GetWindowChannel(5), MakeChannelKey(0, 1));
+    EXPECT_EQ(manager_->GetWindowChannel(9), MakeChannelKey(0, 0));
+    ClearPictures();
+    EXPECT_TRUE(PollUntil([&] { return ChannelIn(5) == 1 && ChannelIn(9) == 0; }));
+    EXPECT_EQ(ChannelIn(2), -1);
+    ASSERT_TRUE(PollUntil(
+        [&] { return manager_->GetFrameCounts(0).received >= at_delete + 2 * loop_of_all; }));
+    // A device added now takes the freed slot and links beside the one that stayed.
+    ASSERT_EQ(manager_->AddDvr(AddressOf(0), "", "admin", "admin", "new"), 1);
+    ASSERT_EQ(manager_->StartDvrNetwork(1), 1);
+    ASSERT_GE(manager_->ConnectDvr(1), 0);
+    EXPECT_EQ(emulator_.Journal(0).live_requests.size(), 1u);
+    EXPECT_EQ(manager_->GetMachineInfo(0).nLinkState, kLinkStreaming);
+    EXPECT_EQ(manager_->StopRecord(0), 1);
+
+    const auto indexes = Pairs(RecordFolder());
+    ASSERT_EQ(indexes.size(), 1u);
+    const std::vector<PairFrame> frames = ReadPair(indexes.front());
+    EXPECT_GE(frames.size(), at_delete - at_record + loop_of_all);
+    // Each channel's frames follow one another from its first key frame to the end.
+    std::array<int, 2> expected = {-1, -1};
+    for (const auto& [head, payload] : frames) {
+        ASSERT_EQ(head.cType, 'V');
+        int& next = expected.at(static_cast<std::size_t>(head.nChannel));
+        if (head.nKeyFrame != 1 && next >= 0) {
+            ASSERT_EQ(head.nFrameNo, next) << "a gap in channel " << head.nChannel;
+        }
+        if (head.nKeyFrame == 1 || next >= 0) next = head.nFrameNo + 1;
+    }
 }
 
 TEST_F(LiveViewTest, ALostLinkShowsAsState3AndRecovers) {
