@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/netctrl/protocol/LoginMac.h"
+#include "platform/netctrl/protocol/LoginPake.h"
 #include "platform/netctrl/protocol/MessageDecoder.h"
 #include "platform/netctrl/protocol/Messages.h"
 #include "platform/netctrl/protocol/SocketIo.h"
