@@ -27,7 +27,12 @@ namespace {
 
 constexpr int kWaitMs = 2000;
 
-std::filesystem::path SandboxFolder() { return FuzzScratchPath("emulator_fuzzer"); }
+// Asked for once: every call keeps its path until exit, and memory that grows with each input makes
+// libFuzzer search the whole heap for leaks after every one.
+const std::filesystem::path& SandboxFolder() {
+    static const std::filesystem::path path = FuzzScratchPath("emulator_fuzzer");
+    return path;
+}
 
 // Two channels of four tiny frames: the session only passes payloads on.
 RecorderState& State() {
