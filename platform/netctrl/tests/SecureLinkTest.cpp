@@ -117,7 +117,7 @@ TEST_F(SecureLink, RelayEndingTlsOnBothSidesCanNeitherLogInNorInject) {
                     UploadChunk{{'e', 'v', 'i', 'l'}}, UploadEnd{}, SetNetParam{0, 1, 0}});
     NetCtrl net(AnsweringTimeouts());
     net.InitNetWork();
-    // The proof covers the client's TLS connection, which is not the recorder's.
+    // The log-in is bound to the client's TLS connection, which is not the recorder's.
     EXPECT_EQ(net.ConnectToServer("127.0.0.1", relay.Port(), "admin", "admin"), kLoginBadPassword);
     EXPECT_EQ(LinkStateOf(net), kLinkIdle);
     ASSERT_TRUE(PollUntil([&] { return relay.Injected() > 0; }));

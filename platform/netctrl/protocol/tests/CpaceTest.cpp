@@ -173,3 +173,47 @@ TEST(LoginPake, TagsAgreeOnlyWhenEveryInputMatches) {
     // Fresh scalars: two runs with the same inputs share nothing on the wire.
     EXPECT_NE(OpenLogin("secret", BindingOf(1)).share, OpenLogin("secret", BindingOf(1)).share);
 }
+
+// The worked log-in of docs/protocol.md: the published vectors' scalars on our inputs.
+TEST(LoginPake, DocumentedExampleMatches) {
+    ChannelBinding binding{};
+    for (std::size_t i = 0; i < binding.size(); ++i)
+        binding[i] = static_cast<uint8_t>(i);
+    std::vector<uint8_t> ci;
+    cpace::AppendLengthValue(ci, Text("DVRP3 client"));
+    cpace::AppendLengthValue(ci, Text("DVRP3 recorder"));
+    const cpace::Element g = cpace::CalculateGenerator(Text("admin"), ci, binding);
+    const cpace::Element ya = cpace::ScalarMult(kYa, g);
+    const cpace::Element yb = cpace::ScalarMult(kYb, g);
+    const auto k = cpace::ScalarMultVfy(kYa, yb);
+    ASSERT_TRUE(k);
+    const LoginTags tags = ConfirmationTags(*k, ya, yb, "admin", binding);
+    const struct {
+        const char* what;
+        std::string ours;
+        std::string documented;
+    } table[] = {
+        {"CI", HexOf(ci), "0c445652503320636c69656e740e4456525033207265636f72646572"},
+        {"g", HexOf(g), "40b9d2692c967a9fe40316dc17340c433c998cda2efa1bf743055eee34b6042b"},
+        {"client share", HexOf(ya),
+         "5ab17a3af6fa686c732ad47fbc0d20586339482f3232dfcc36c83e2cbe81fb53"},
+        {"recorder share", HexOf(yb),
+         "9ed0025fb822529dbff1a3f8df436122e3d780f03393b6f11c6e9446c5f03e66"},
+        {"K", HexOf(*k), "a2cbf64a8c5d6690813ac25d350c0e32ac8c2d318e3c212d26a8cd1e2733440b"},
+        {"ISK", HexOf(cpace::IntermediateKey(binding, *k, ya, Text("admin"), yb, {})),
+         "029a3edcaea4afa0d8e009b0bca0fcc9290879aef3fef0229c48e105dbc148716476864fc52ad731a6181e038"
+         "ab6"
+         "ced788f7329f8622d9658f9eff2dc443d964"},
+        {"client tag", HexOf(tags.client),
+         "69dc8dd60c79292886aa99442f6dea1007256b178ddd80600e2ec99f2e8f1b4870e73f374d463cf7ca860c971"
+         "3"
+         "79c6bca10582c776e96bad4e421a4c5c46188f"},
+        {"recorder tag", HexOf(tags.recorder),
+         "810d4c90ed58faca361f1d8dabc8be8ba668babc86d35e1a1a8123ef86f8aededbe23030a10b057a29cc1996a"
+         "6"
+         "be31699100457792675fe59f3acb0c26665c5f"},
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(row.ours, row.documented) << row.what;
+    }
+}
