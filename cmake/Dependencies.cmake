@@ -6,6 +6,8 @@ find_package(GTest REQUIRED)
 find_package(spdlog REQUIRED)
 
 pkg_check_modules(LIBAV REQUIRED IMPORTED_TARGET libavcodec libavutil)
+# The log-in's PAKE: ristretto255 and SHA-512.
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 
 # xvidcore ships no pkg-config file.
 find_path(XVID_INCLUDE_DIR xvid.h REQUIRED)

@@ -9,12 +9,13 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
 #include "platform/netctrl/RecorderLink.h"
 #include "platform/netctrl/protocol/LinkStream.h"
-#include "platform/netctrl/protocol/LoginMac.h"
+#include "platform/netctrl/protocol/LoginPake.h"
 #include "platform/netctrl/protocol/PayloadCodec.h"
 #include "platform/netctrl/protocol/SocketIo.h"
 
@@ -125,7 +126,13 @@ int NetCtrl::Login(std::unique_ptr<LinkStream>& stream, const std::string& user,
     MessageDecoder decoder;
     Message message;
     std::string error;
-    if (!SendMessage(*stream, {1, Hello{}}, timeouts_.exchange_ms, error) ||
+    ClientOpening opening;
+    try {
+        opening = OpenLogin(password, stream->Binding());
+    } catch (const std::exception& e) {
+        return Fail(-1, std::string("log-in: ") + e.what());
+    }
+    if (!SendMessage(*stream, {1, Hello{user, opening.share}}, timeouts_.exchange_ms, error) ||
         !RecvMessage(*stream, decoder, timeouts_.exchange_ms, message, error)) {
         return Fail(-1, "log-in: " + error);
     }
@@ -134,18 +141,12 @@ int NetCtrl::Login(std::unique_ptr<LinkStream>& stream, const std::string& user,
         return Fail(-1, std::string("log-in: the recorder sent ") + TypeName(TypeOf(message.body)) +
                             " instead of a challenge");
     }
-    const Nonce server_nonce = challenge->server_nonce;
-    netproto::Login request;
-    request.user = user;
-    LoginKey key{};
-    try {
-        request.client_nonce = RandomNonce();
-        key = DeriveLoginKey(password, server_nonce, request.client_nonce);
-    } catch (const std::exception& e) {
-        return Fail(-1, std::string("log-in: ") + e.what());
+    const std::optional<LoginTags> tags =
+        FinishLogin(opening, user, challenge->share, stream->Binding());
+    if (!tags) {
+        return Fail(kConnectError, "the peer's log-in share is no group element (not a recorder)");
     }
-    request.mac = ClientProof(key, user, server_nonce, request.client_nonce, stream->Binding());
-    if (!SendMessage(*stream, {2, request}, timeouts_.exchange_ms, error) ||
+    if (!SendMessage(*stream, {2, netproto::Login{tags->client}}, timeouts_.exchange_ms, error) ||
         !RecvMessage(*stream, decoder, timeouts_.exchange_ms, message, error)) {
         return Fail(-1, "log-in: " + error);
     }
@@ -161,8 +162,7 @@ int NetCtrl::Login(std::unique_ptr<LinkStream>& stream, const std::string& user,
     }
     // Whoever answers without knowing the password, or across a relay, is not the recorder:
     // the connection is dropped without another word.
-    if (!SameMac(reply->mac,
-                 RecorderProof(key, user, server_nonce, request.client_nonce, stream->Binding()))) {
+    if (!SameTag(reply->tag, tags->recorder)) {
         return Fail(kConnectError,
                     "the peer could not prove it knows the password (not the recorder, or a "
                     "relay in between); not logged in");

@@ -1,6 +1,6 @@
 #include "tools/recorder-emulator/RecorderSession.h"
 
-#include "platform/netctrl/protocol/LoginMac.h"
+#include "platform/netctrl/protocol/LoginPake.h"
 #include "platform/netctrl/protocol/MessageEncoder.h"
 #include "platform/netctrl/protocol/PayloadCodec.h"
 #include "platform/netctrl/protocol/SocketIo.h"
@@ -230,13 +230,18 @@ bool RecorderSession::Receive() {
 
 bool RecorderSession::Handle(const netproto::Message& message) {
     const uint32_t id = message.request_id;
-    if (std::holds_alternative<netproto::Hello>(message.body)) {
-        hello_seen_ = true;
-        server_nonce_ = netproto::RandomNonce();
-        return Queue(id, netproto::Challenge{server_nonce_});
+    if (const auto* hello = std::get_if<netproto::Hello>(&message.body)) {
+        if (logged_in_) return false;
+        login_answer_ = state_.OpenLogin(hello->user, hello->share, stream_->Binding());
+        if (!login_answer_) {
+            Log("log-in share is no group element, link closed");
+            return false;
+        }
+        login_user_ = hello->user;
+        return Queue(id, netproto::Challenge{login_answer_->share});
     }
     if (const auto* login = std::get_if<netproto::Login>(&message.body)) {
-        if (!hello_seen_ || logged_in_) return false;
+        if (!login_answer_ || logged_in_) return false;
         // After wrong passwords from this address, a log-in waits its turn.
         const int64_t turn_us = state_.LoginTurnUs(peer_address_, NowUs());
         while (NowUs() < turn_us) {
@@ -247,19 +252,20 @@ bool RecorderSession::Handle(const netproto::Message& message) {
         int level = 0;
         netproto::LoginReply reply{};
         const int32_t result =
-            state_.Login(login->user, server_nonce_, login->client_nonce, login->mac,
-                         stream_->Binding(), peer_address_, NowUs(), &level, &reply.mac);
+            state_.Login(login_user_, *login_answer_, login->tag, peer_address_, NowUs(), &level);
         reply.result = result;
         if (result >= 0) {
             logged_in_ = true;
             *logged_in_flag_ = true;
             decoder_.SetAccepted(&netproto::SentByClient);
-            user_ = login->user;
+            user_ = login_user_;
             level_ = level;
+            reply.tag = login_answer_->tags.recorder;
             reply.info = state_.MachineInfo(level_);
         } else {
             closing_ = true;
         }
+        login_answer_.reset();
         return Queue(id, reply);
     }
     if (std::holds_alternative<netproto::KeepAlive>(message.body)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/netctrl/protocol/LinkStream.h"
+#include "platform/netctrl/protocol/LoginPake.h"
 #include "platform/netctrl/protocol/MessageDecoder.h"
 #include "platform/netctrl/protocol/Messages.h"
 #include "tools/recorder-emulator/Fault.h"
@@ -97,8 +98,9 @@ private:
     int64_t last_progress_us_ = 0;
     bool out_failed_ = false;
 
-    bool hello_seen_ = false;
-    netproto::Nonce server_nonce_{};
+    // The open log-in: its user and the recorder's answer to its Hello.
+    std::string login_user_;
+    std::optional<netproto::RecorderAnswer> login_answer_;
     bool logged_in_ = false;
     bool closing_ = false;  // after a log-out or a refused log-in
     std::string user_;

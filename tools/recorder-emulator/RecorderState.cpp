@@ -3,6 +3,8 @@
 #include "platform/netctrl/protocol/TlsIdentity.h"
 #include "tools/recorder-emulator/ChannelStream.h"
 
+#include <sodium.h>
+
 #include <algorithm>
 
 namespace {
@@ -91,17 +93,26 @@ int64_t RecorderState::LoginTurnUs(const std::string& address, int64_t now_us) {
     return penalties_.Turn(address, now_us);
 }
 
-int32_t RecorderState::Login(const std::string& user, const netproto::Nonce& server_nonce,
-                             const netproto::Nonce& client_nonce, const netproto::Mac& mac,
-                             const netproto::ChannelBinding& binding, const std::string& address,
-                             int64_t now_us, int* level, netproto::Mac* proof) {
+std::optional<netproto::RecorderAnswer> RecorderState::OpenLogin(
+    const std::string& user, const netproto::Share& client_share,
+    const netproto::ChannelBinding& binding) const {
     const UserAccount* account = FindUser(config_.users, user);
-    // An unknown user costs the same work, so timing does not tell which names exist.
-    const netproto::LoginKey key = netproto::DeriveLoginKey(
-        account ? account->password : std::string(), server_nonce, client_nonce);
-    const bool proved =
-        account != nullptr && netproto::SameMac(mac, netproto::ClientProof(key, user, server_nonce,
-                                                                           client_nonce, binding));
+    std::string password;
+    if (account != nullptr) {
+        password = account->password;
+    } else {
+        // No client can know it, and it costs the same work as a real one.
+        password.resize(32);
+        randombytes_buf(password.data(), password.size());
+    }
+    return netproto::AnswerLogin(password, user, client_share, binding);
+}
+
+int32_t RecorderState::Login(const std::string& user, const netproto::RecorderAnswer& answer,
+                             const netproto::Tag& client_tag, const std::string& address,
+                             int64_t now_us, int* level) {
+    const UserAccount* account = FindUser(config_.users, user);
+    const bool proved = account != nullptr && netproto::SameTag(client_tag, answer.tags.client);
     std::lock_guard lock(mutex_);
     penalties_.Record(address, !proved, now_us);
     if (!proved) return -2;
@@ -114,7 +125,6 @@ int32_t RecorderState::Login(const std::string& user, const netproto::Nonce& ser
     if (logged_in_.size() >= static_cast<size_t>(config_.max_users)) return -4;
     logged_in_.insert(user);
     *level = account->level;
-    *proof = netproto::RecorderProof(key, user, server_nonce, client_nonce, binding);
     return 0;
 }
 

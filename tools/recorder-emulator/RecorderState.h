@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/netctrl/protocol/LoginMac.h"
+#include "platform/netctrl/protocol/LoginPake.h"
 #include "platform/records/DvrMachineInfo.h"
 #include "platform/records/NetCommand.h"
 #include "platform/records/NetMacSetPara.h"
@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -72,13 +73,18 @@ public:
 
     // When a log-in from address may be checked (LoginPenalties).
     int64_t LoginTurnUs(const std::string& address, int64_t now_us);
-    // Log-in result: >= 0 logged in (user level in *level, the recorder's proof in *proof),
+    // The answer to a log-in's Hello: the recorder's share and the tags both sides must show;
+    // nothing for a client share that is no group element. An unknown user is answered from a
+    // random password, so the answer does not tell which names exist.
+    std::optional<netproto::RecorderAnswer> OpenLogin(
+        const std::string& user, const netproto::Share& client_share,
+        const netproto::ChannelBinding& binding) const;
+    // Log-in result for the client's tag against answer: >= 0 logged in (user level in *level),
     // -2 unknown user or wrong password, -3 the super user is logged in elsewhere, -4 too many
     // users. A wrong password counts against address.
-    int32_t Login(const std::string& user, const netproto::Nonce& server_nonce,
-                  const netproto::Nonce& client_nonce, const netproto::Mac& mac,
-                  const netproto::ChannelBinding& binding, const std::string& address,
-                  int64_t now_us, int* level, netproto::Mac* proof);
+    int32_t Login(const std::string& user, const netproto::RecorderAnswer& answer,
+                  const netproto::Tag& client_tag, const std::string& address, int64_t now_us,
+                  int* level);
     void Logout(const std::string& user);
 
     _DVR_MACHINE_INFO_ MachineInfo(int user_level) const;

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/netctrl/protocol/LoginMac.h"
+#include "platform/netctrl/protocol/LoginPake.h"
 #include "platform/netctrl/protocol/MessageDecoder.h"
 #include "platform/netctrl/protocol/Messages.h"
 #include "platform/netctrl/protocol/SocketIo.h"
@@ -41,7 +41,7 @@ public:
 
     int Fd() const { return fd_; }
     bool Encrypted() const { return ssl_ != nullptr; }
-    // The TLS exporter value of this connection: what the log-in proofs cover.
+    // The TLS exporter value of this connection: the log-in's session id.
     const ChannelBinding& Binding() const { return binding_; }
 
     // As the socket helpers of the same names.

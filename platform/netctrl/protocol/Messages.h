@@ -49,26 +49,26 @@ enum class MsgType : uint16_t {
     kShell = 0x0053,
 };
 
-using Nonce = std::array<uint8_t, kNonceBytes>;
-using Mac = std::array<uint8_t, kMacBytes>;
+using Share = std::array<uint8_t, kShareBytes>;
+using Tag = std::array<uint8_t, kTagBytes>;
 
-struct Hello {  // C
+struct Hello {  // C: opens a log-in with the user and the client's share (LoginPake.h)
     static constexpr MsgType kType = MsgType::kHello;
-};
-struct Challenge {  // R: answer to Hello
-    static constexpr MsgType kType = MsgType::kChallenge;
-    Nonce server_nonce{};
-};
-struct Login {  // C: mac = the client's proof (LoginMac.h)
-    static constexpr MsgType kType = MsgType::kLogin;
     std::string user;
-    Nonce client_nonce{};
-    Mac mac{};
+    Share share{};
+};
+struct Challenge {  // R: answer to Hello, the recorder's share
+    static constexpr MsgType kType = MsgType::kChallenge;
+    Share share{};
+};
+struct Login {  // C: the client's confirmation tag
+    static constexpr MsgType kType = MsgType::kLogin;
+    Tag tag{};
 };
 struct LoginReply {  // R: result >= 0 logged in, else kLogin*; info describes the recorder
     static constexpr MsgType kType = MsgType::kLoginReply;
     int32_t result = 0;
-    Mac mac{};  // the recorder's proof when result >= 0, else zero
+    Tag tag{};  // the recorder's confirmation when result >= 0, else zero
     _DVR_MACHINE_INFO_ info{};
 };
 struct Logout {  // C, answered by Ack

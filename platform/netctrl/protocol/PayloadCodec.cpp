@@ -21,7 +21,6 @@ std::string Num(uint64_t v) { return std::to_string(v); }
 bool BoundsOf(uint16_t type, PayloadBounds& out) {
     auto fixed = [&](std::size_t n) { out = {n, n}; };
     switch (static_cast<MsgType>(type)) {
-        case MsgType::kHello:
         case MsgType::kLogout:
         case MsgType::kKeepAlive:
         case MsgType::kDiskQuery:
@@ -33,15 +32,17 @@ bool BoundsOf(uint16_t type, PayloadBounds& out) {
         case MsgType::kUploadEnd:
             fixed(0);
             return true;
+        case MsgType::kHello:
+            out = {kTextPrefix + kShareBytes, kTextPrefix + kMaxUserBytes + kShareBytes};
+            return true;
         case MsgType::kChallenge:
-            fixed(kNonceBytes);
+            fixed(kShareBytes);
             return true;
         case MsgType::kLogin:
-            out = {kTextPrefix + kNonceBytes + kMacBytes,
-                   kTextPrefix + kMaxUserBytes + kNonceBytes + kMacBytes};
+            fixed(kTagBytes);
             return true;
         case MsgType::kLoginReply:
-            fixed(4 + kMacBytes + sizeof(_DVR_MACHINE_INFO_));
+            fixed(4 + kTagBytes + sizeof(_DVR_MACHINE_INFO_));
             return true;
         case MsgType::kAck:
             fixed(4);
@@ -188,7 +189,7 @@ const char* TypeName(MsgType type) {
 }
 
 std::string CheckLimits(const Body& body) {
-    if (const auto* m = std::get_if<Login>(&body); m && m->user.size() > kMaxUserBytes) {
+    if (const auto* m = std::get_if<Hello>(&body); m && m->user.size() > kMaxUserBytes) {
         return "user name of " + Num(m->user.size()) + " bytes, at most " + Num(kMaxUserBytes);
     }
     if (const auto* m = std::get_if<DiskReply>(&body);
@@ -240,15 +241,16 @@ void WritePayload(const Body& body, std::vector<uint8_t>& out) {
             using T = std::decay_t<decltype(m)>;
             if constexpr (kIsEmpty<T>) {
                 // no payload
-            } else if constexpr (std::is_same_v<T, Challenge>) {
-                w.Raw(m.server_nonce.data(), kNonceBytes);
-            } else if constexpr (std::is_same_v<T, Login>) {
+            } else if constexpr (std::is_same_v<T, Hello>) {
                 w.Text(m.user);
-                w.Raw(m.client_nonce.data(), kNonceBytes);
-                w.Raw(m.mac.data(), kMacBytes);
+                w.Raw(m.share.data(), kShareBytes);
+            } else if constexpr (std::is_same_v<T, Challenge>) {
+                w.Raw(m.share.data(), kShareBytes);
+            } else if constexpr (std::is_same_v<T, Login>) {
+                w.Raw(m.tag.data(), kTagBytes);
             } else if constexpr (std::is_same_v<T, LoginReply>) {
                 w.I32(m.result);
-                w.Raw(m.mac.data(), kMacBytes);
+                w.Raw(m.tag.data(), kTagBytes);
                 w.Raw(&m.info, sizeof m.info);
             } else if constexpr (std::is_same_v<T, Ack>) {
                 w.I32(m.result);
@@ -307,21 +309,24 @@ void WritePayload(const Body& body, std::vector<uint8_t>& out) {
 namespace {
 
 // Reads the payload of T; returns an error text or empty.
-std::string Read(ByteReader& r, Challenge& m) {
-    r.Raw(m.server_nonce.data(), kNonceBytes);
-    return {};
-}
-std::string Read(ByteReader& r, Login& m) {
+std::string Read(ByteReader& r, Hello& m) {
     if (!r.Text(m.user, kMaxUserBytes)) {
         return "user name longer than " + Num(kMaxUserBytes) + " bytes or truncated";
     }
-    r.Raw(m.client_nonce.data(), kNonceBytes);
-    r.Raw(m.mac.data(), kMacBytes);
+    r.Raw(m.share.data(), kShareBytes);
+    return {};
+}
+std::string Read(ByteReader& r, Challenge& m) {
+    r.Raw(m.share.data(), kShareBytes);
+    return {};
+}
+std::string Read(ByteReader& r, Login& m) {
+    r.Raw(m.tag.data(), kTagBytes);
     return {};
 }
 std::string Read(ByteReader& r, LoginReply& m) {
     m.result = r.I32();
-    r.Raw(m.mac.data(), kMacBytes);
+    r.Raw(m.tag.data(), kTagBytes);
     r.Raw(&m.info, sizeof m.info);
     return {};
 }

@@ -9,11 +9,11 @@ namespace netproto {
 
 // "DVRP" in the first four bytes of every message.
 inline constexpr uint32_t kMagic = 0x50525644;
-inline constexpr uint16_t kVersion = 2;
+inline constexpr uint16_t kVersion = 3;
 inline constexpr std::size_t kHeaderBytes = 16;
 
-inline constexpr std::size_t kNonceBytes = 16;
-inline constexpr std::size_t kMacBytes = 32;  // HMAC-SHA256
+inline constexpr std::size_t kShareBytes = 32;  // a ristretto255 element
+inline constexpr std::size_t kTagBytes = 64;    // HMAC-SHA512
 
 // Fixed maxima, checked before anything is allocated or copied; a frame's payload is held to
 // kMaxFramePayloadBytes.

@@ -8,7 +8,7 @@ struct ssl_ctx_st;  // OpenSSL's SSL_CTX
 
 // A recorder's own key (Ed25519) and the TLS context that serves with it. The certificate is
 // made from the key at every start and signed by the key itself: clients know no authority and
-// need none, since the log-in proofs cover the connection (docs/protocol.md).
+// need none, since the log-in is bound to the connection (docs/protocol.md).
 namespace netproto {
 
 class TlsIdentity {

@@ -58,7 +58,7 @@ TEST(HostileRecorder, LogInFailsCleanlyWhateverTheRecorderDoes) {
          -1, "payload length 4294967295"},
         {"truncated then closed",
          [](ScriptedPeer& p) {
-             const auto h = Header(MsgType::kChallenge, kNonceBytes);
+             const auto h = Header(MsgType::kChallenge, kShareBytes);
              p.SendRaw(h.data(), h.size() - 3);
          },
          -1, "closed"},
@@ -131,11 +131,8 @@ TEST(HostileRecorder, MisbehaviourAfterLogInLosesTheLinkAndResetRecovers) {
              ::shutdown(p.Fd(), SHUT_WR);
          },
          0, "closed"},
-        {"a request sent to the client",
-         [](ScriptedPeer& p) {
-             p.Send(0, netproto::Login{"x", {}, {}});
-         },
-         0, "unexpected Login"},
+        {"a request sent to the client", [](ScriptedPeer& p) { p.Send(0, netproto::Login{}); }, 0,
+         "unexpected Login"},
         {"silence", [](ScriptedPeer&) {}, 0, "nothing received"},
     };
     for (const LoginCase& c : cases) {

@@ -140,8 +140,15 @@ private:
 
 // Ends TLS on both sides with a key of its own, passes every message on, and once the
 // recorder has answered the log-in sends it inject as well, as an attacker in the middle would.
+// It keeps what it saw of the last log-in in clear.
 class TlsRelay {
 public:
+    struct Seen {
+        netproto::ChannelBinding client_side{};    // exporter value of the client's connection
+        netproto::ChannelBinding recorder_side{};  // and of the recorder's
+        std::vector<netproto::Message> login;      // Hello, Challenge, Login, LoginReply
+    };
+
     TlsRelay(uint16_t target_port, std::vector<netproto::Body> inject)
         : target_port_(target_port), inject_(std::move(inject)) {
         std::string error;
@@ -156,6 +163,10 @@ public:
 
     uint16_t Port() const { return listener_.Port(); }
     int Injected() const { return injected_; }
+    Seen Recorded() const {
+        std::lock_guard lock(seen_mutex_);
+        return seen_;
+    }
 
 private:
     void Loop() {
@@ -168,6 +179,10 @@ private:
             if (!client || recorder_fd < 0) continue;
             auto recorder = netproto::LinkStream::Connect(recorder_fd, 5000, error);
             if (!recorder) continue;
+            {
+                std::lock_guard lock(seen_mutex_);
+                seen_ = {client->Binding(), recorder->Binding(), {}};
+            }
             std::atomic<bool> done{false};
             std::thread up([&] { Forward(*client, *recorder, done, nullptr); });
             Forward(*recorder, *client, done, recorder.get());
@@ -191,6 +206,12 @@ private:
                 break;
             }
             const bool login_reply = std::holds_alternative<netproto::LoginReply>(m.body);
+            if (std::holds_alternative<netproto::Hello>(m.body) ||
+                std::holds_alternative<netproto::Challenge>(m.body) ||
+                std::holds_alternative<netproto::Login>(m.body) || login_reply) {
+                std::lock_guard lock(seen_mutex_);
+                seen_.login.push_back(m);
+            }
             if (!netproto::SendMessage(to, m, 5000, error)) break;
             if (login_reply && inject_into != nullptr) {
                 uint32_t id = 100;
@@ -210,5 +231,7 @@ private:
     ListenSocket listener_;
     std::atomic<bool> stop_{false};
     std::atomic<int> injected_{0};
+    mutable std::mutex seen_mutex_;
+    Seen seen_;
     std::thread thread_;
 };

@@ -109,11 +109,11 @@ TEST_F(LoggedIn, NewPlayRequestDropsFramesOfTheOldSpanAndStopEndsIt) {
 TEST(NetCtrlLogIn, AFrameInTheSameReadAsTheLogInReplyIsQueuedAtOnce) {
     ScriptedRecorder recorder([](ScriptedPeer& p) {
         Message m;
-        if (!p.Read(m) || !p.Send(m.request_id, Challenge{}) || !p.Read(m)) {
+        if (!p.AnswerHello() || !p.Read(m)) {
             return;
         }
         LoginReply reply;
-        reply.mac = p.ProofFor(std::get<Login>(m.body), Nonce{});
+        reply.tag = p.RecorderTag();
         reply.info.nTypeCode = 1004;
         reply.info.nCodec = kCodecH264;
         std::vector<uint8_t> both;

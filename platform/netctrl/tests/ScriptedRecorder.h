@@ -7,12 +7,13 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/net/ListenSocket.h"
 #include "platform/netctrl/protocol/LinkStream.h"
-#include "platform/netctrl/protocol/LoginMac.h"
+#include "platform/netctrl/protocol/LoginPake.h"
 #include "platform/netctrl/protocol/MessageDecoder.h"
 #include "platform/netctrl/protocol/Messages.h"
 #include "platform/netctrl/protocol/TlsIdentity.h"
@@ -39,35 +40,36 @@ public:
     bool SendRaw(const void* data, std::size_t size_bytes) {
         return link_.SendAll(data, size_bytes, 3000) == netproto::IoStatus::kOk;
     }
-    // Answers Hello and Login with result, proving password (the tests' clients use "pw");
+    // Answers Hello and Login with result, confirming password (the tests' clients use "pw");
     // false when the client gave up first.
     bool Handshake(int32_t result = 0, int32_t user_level = kSuperUserLevel,
                    int32_t codec = kCodecH264, const std::string& password = "pw") {
         netproto::Message m;
-        const netproto::Nonce server_nonce = netproto::RandomNonce();
-        if (!Read(m) || !std::holds_alternative<netproto::Hello>(m.body) ||
-            !Send(m.request_id, netproto::Challenge{server_nonce}) || !Read(m) ||
+        if (!AnswerHello(password) || !Read(m) ||
             !std::holds_alternative<netproto::Login>(m.body)) {
             return false;
         }
         netproto::LoginReply reply;
         reply.result = result;
-        if (result >= 0) {
-            reply.mac = ProofFor(std::get<netproto::Login>(m.body), server_nonce, password);
-        }
+        if (result >= 0) reply.tag = RecorderTag();
         reply.info.nTypeCode = 1004;
         reply.info.nCodec = codec;
         reply.info.nUserLevel = user_level;
         reply.info.nAudioMask = 0x1;
         return Send(m.request_id, reply);
     }
-    // The recorder's proof for login on this connection, as one that knows password makes it.
-    netproto::Mac ProofFor(const netproto::Login& login, const netproto::Nonce& server_nonce,
-                           const std::string& password = "pw") const {
-        const auto key = netproto::DeriveLoginKey(password, server_nonce, login.client_nonce);
-        return netproto::RecorderProof(key, login.user, server_nonce, login.client_nonce,
-                                       link_.Binding());
+    // Reads Hello and answers it as a recorder that knows password; false when the client gave
+    // up first or sent something else.
+    bool AnswerHello(const std::string& password = "pw") {
+        netproto::Message m;
+        if (!Read(m)) return false;
+        const auto* hello = std::get_if<netproto::Hello>(&m.body);
+        if (hello == nullptr) return false;
+        answer_ = netproto::AnswerLogin(password, hello->user, hello->share, link_.Binding());
+        return answer_ && Send(m.request_id, netproto::Challenge{answer_->share});
     }
+    // The recorder's confirmation of the log-in answered last.
+    netproto::Tag RecorderTag() const { return answer_ ? answer_->tags.recorder : netproto::Tag{}; }
     // Sleeps up to ms, less when the recorder stops.
     void Idle(int ms) {
         for (int waited = 0; waited < ms && !stopping_; waited += 10) {
@@ -79,6 +81,7 @@ private:
     netproto::LinkStream& link_;
     const std::atomic<bool>& stopping_;
     netproto::MessageDecoder decoder_;
+    std::optional<netproto::RecorderAnswer> answer_;
 };
 
 class ScriptedRecorder {

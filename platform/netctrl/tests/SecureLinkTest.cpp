@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/netctrl/protocol/Cpace.h"
+#include "platform/netctrl/protocol/LoginPake.h"
 #include "platform/netctrl/tests/EmulatorFixture.h"
 #include "platform/netctrl/tests/LinkRelays.h"
 #include "platform/netctrl/tests/ScriptedRecorder.h"
@@ -25,6 +27,46 @@ bool Contains(const std::vector<uint8_t>& haystack, const std::vector<uint8_t>& 
 }
 
 std::vector<uint8_t> BytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+// One log-in as a relay records it in clear.
+struct Transcript {
+    ChannelBinding client_side{};
+    ChannelBinding recorder_side{};
+    std::string user;
+    Share client_share{};
+    Share recorder_share{};
+    Tag client_tag{};
+};
+
+// An offline check of one candidate password, written from docs/protocol.md. Every share and
+// the shared element are multiples of the candidate's generator by secret scalars; without them
+// the relay can only try small ones: is a share, or the element behind the client's tag, s times
+// the generator of either connection? True when the candidate fits the transcript.
+bool FitsTranscript(const std::string& candidate, const Transcript& t) {
+    std::vector<uint8_t> ci;
+    cpace::AppendLengthValue(ci, BytesOf("DVRP3 client"));
+    cpace::AppendLengthValue(ci, BytesOf("DVRP3 recorder"));
+    for (const ChannelBinding& sid : {t.client_side, t.recorder_side}) {
+        const cpace::Element g = cpace::CalculateGenerator(BytesOf(candidate), ci, sid);
+        for (uint8_t small = 1; small <= 8; ++small) {
+            const cpace::Element k = cpace::ScalarMult(cpace::Scalar{small}, g);
+            if (k == t.client_share || k == t.recorder_share) return true;
+            const LoginTags tags =
+                ConfirmationTags(k, t.client_share, t.recorder_share, t.user, sid);
+            if (SameTag(tags.client, t.client_tag)) return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> CandidatesWith(const std::string& right, std::size_t* right_at) {
+    std::vector<std::string> candidates;
+    for (int i = 0; i < 999; ++i)
+        candidates.push_back("pw" + std::to_string(i * 7919 % 100000));
+    *right_at = 613;
+    candidates.insert(candidates.begin() + static_cast<std::ptrdiff_t>(*right_at), right);
+    return candidates;
+}
 
 }  // namespace
 
@@ -75,7 +117,7 @@ TEST_F(SecureLink, RelayEndingTlsOnBothSidesCanNeitherLogInNorInject) {
                     UploadChunk{{'e', 'v', 'i', 'l'}}, UploadEnd{}, SetNetParam{0, 1, 0}});
     NetCtrl net(AnsweringTimeouts());
     net.InitNetWork();
-    // The proof covers the client's TLS connection, which is not the recorder's.
+    // The log-in is bound to the client's TLS connection, which is not the recorder's.
     EXPECT_EQ(net.ConnectToServer("127.0.0.1", relay.Port(), "admin", "admin"), kLoginBadPassword);
     EXPECT_EQ(LinkStateOf(net), kLinkIdle);
     ASSERT_TRUE(PollUntil([&] { return relay.Injected() > 0; }));
@@ -87,6 +129,48 @@ TEST_F(SecureLink, RelayEndingTlsOnBothSidesCanNeitherLogInNorInject) {
     EXPECT_TRUE(journal.uploads.empty());
     EXPECT_TRUE(journal.net_parameters.empty());
     EXPECT_FALSE(std::filesystem::exists(sandbox_ / "recorder1" / "mnt" / "mtd" / "evil.sh"));
+}
+
+// A relay ending TLS on both sides sees the whole log-in in clear; checked offline against
+// 1,000 candidates, the transcript fits none of them better than another.
+TEST_F(SecureLink, ARecordedRelayedLogInSinglesOutNoPassword) {
+    Start({SmallRecorder(2)});
+    TlsRelay relay(emulator_.Port(0), {});
+    NetCtrl net(AnsweringTimeouts());
+    net.InitNetWork();
+    ASSERT_EQ(net.ConnectToServer("127.0.0.1", relay.Port(), "admin", "admin"), kLoginBadPassword);
+    const TlsRelay::Seen seen = relay.Recorded();
+    ASSERT_EQ(seen.login.size(), 4u);
+    const auto& hello = std::get<Hello>(seen.login[0].body);
+    Transcript recorded{seen.client_side,
+                        seen.recorder_side,
+                        hello.user,
+                        hello.share,
+                        std::get<Challenge>(seen.login[1].body).share,
+                        std::get<Login>(seen.login[2].body).tag};
+
+    // The check is sound: on a log-in whose client scalar is 1 (its share the generator itself)
+    // it finds the password, and only it.
+    Transcript leaky = recorded;
+    std::vector<uint8_t> ci;
+    cpace::AppendLengthValue(ci, BytesOf("DVRP3 client"));
+    cpace::AppendLengthValue(ci, BytesOf("DVRP3 recorder"));
+    leaky.client_share = cpace::CalculateGenerator(BytesOf("admin"), ci, leaky.client_side);
+    const auto answer = AnswerLogin("admin", "admin", leaky.client_share, leaky.client_side);
+    ASSERT_TRUE(answer);
+    leaky.recorder_share = answer->share;
+    leaky.client_tag = answer->tags.client;
+
+    std::size_t right_at = 0;
+    const std::vector<std::string> candidates = CandidatesWith("admin", &right_at);
+    std::vector<std::size_t> fit_recorded;
+    std::vector<std::size_t> fit_leaky;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (FitsTranscript(candidates[i], recorded)) fit_recorded.push_back(i);
+        if (FitsTranscript(candidates[i], leaky)) fit_leaky.push_back(i);
+    }
+    EXPECT_EQ(fit_leaky, std::vector<std::size_t>{right_at});
+    EXPECT_TRUE(fit_recorded.empty()) << fit_recorded.size() << " candidates fit";
 }
 
 TEST(SecureLinkPeer, APeerThatCannotProveThePasswordIsRefusedAndToldNothing) {

@@ -1,6 +1,6 @@
 // Start-up time and streaming cost of the recorder emulator.
 #include "platform/netctrl/protocol/LinkStream.h"
-#include "platform/netctrl/protocol/LoginMac.h"
+#include "platform/netctrl/protocol/LoginPake.h"
 #include "platform/netctrl/protocol/SocketIo.h"
 #include "tools/recorder-emulator/LoopCache.h"
 #include "tools/recorder-emulator/LoopEncoder.h"
@@ -91,16 +91,14 @@ void DrainRecorder(uint16_t port, const std::atomic<bool>& stop, Drain& out) {
     if (!link) return;
     netproto::MessageDecoder decoder;
     netproto::Message m;
-    if (netproto::SendMessage(*link, {1, netproto::Hello{}}, 5000, error) &&
-        netproto::RecvMessage(*link, decoder, 5000, m, error)) {
-        netproto::Login login;
-        login.user = "guest";
-        login.client_nonce = netproto::RandomNonce();
-        const auto& nonce = std::get<netproto::Challenge>(m.body).server_nonce;
-        login.mac =
-            netproto::ClientProof(netproto::DeriveLoginKey("guest", nonce, login.client_nonce),
-                                  "guest", nonce, login.client_nonce, link->Binding());
-        out.ok = netproto::SendMessage(*link, {2, login}, 5000, error) &&
+    const netproto::ClientOpening opening = netproto::OpenLogin("guest", link->Binding());
+    if (netproto::SendMessage(*link, {1, netproto::Hello{"guest", opening.share}}, 5000, error) &&
+        netproto::RecvMessage(*link, decoder, 5000, m, error) &&
+        std::holds_alternative<netproto::Challenge>(m.body)) {
+        const auto tags = netproto::FinishLogin(
+            opening, "guest", std::get<netproto::Challenge>(m.body).share, link->Binding());
+        out.ok = tags &&
+                 netproto::SendMessage(*link, {2, netproto::Login{tags->client}}, 5000, error) &&
                  netproto::RecvMessage(*link, decoder, 5000, m, error) &&
                  netproto::SendMessage(*link, {3, netproto::LiveStart{0xffff, 0}}, 5000, error);
     }

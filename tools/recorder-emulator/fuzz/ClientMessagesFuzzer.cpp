@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "platform/netctrl/protocol/LinkStream.h"
-#include "platform/netctrl/protocol/LoginMac.h"
+#include "platform/netctrl/protocol/LoginPake.h"
 #include "platform/netctrl/protocol/MessageDecoder.h"
 #include "platform/netctrl/protocol/SocketIo.h"
 #include "tests/support/FuzzScratch.h"
@@ -27,7 +27,12 @@ namespace {
 
 constexpr int kWaitMs = 2000;
 
-std::filesystem::path SandboxFolder() { return FuzzScratchPath("emulator_fuzzer"); }
+// Asked for once: every call keeps its path until exit, and memory that grows with each input makes
+// libFuzzer search the whole heap for leaks after every one.
+const std::filesystem::path& SandboxFolder() {
+    static const std::filesystem::path path = FuzzScratchPath("emulator_fuzzer");
+    return path;
+}
 
 // Two channels of four tiny frames: the session only passes payloads on.
 RecorderState& State() {
@@ -92,20 +97,20 @@ bool LogIn(netproto::LinkStream& link) {
     netproto::MessageDecoder decoder;
     netproto::Message message;
     std::string error;
-    if (!netproto::SendMessage(link, {1, netproto::Hello{}}, kWaitMs, error) ||
+    // The fuzzed recorder speaks without TLS: its binding is all zero.
+    const netproto::ClientOpening opening =
+        netproto::OpenLogin("admin", netproto::ChannelBinding{});
+    if (!netproto::SendMessage(link, {1, netproto::Hello{"admin", opening.share}}, kWaitMs,
+                               error) ||
         !netproto::RecvMessage(link, decoder, kWaitMs, message, error)) {
         return false;
     }
     const auto* challenge = std::get_if<netproto::Challenge>(&message.body);
     if (challenge == nullptr) return false;
-    netproto::Login login;
-    login.user = "admin";
-    login.client_nonce = netproto::RandomNonce();
-    // The fuzzed recorder speaks without TLS: its binding is all zero.
-    const auto key = netproto::DeriveLoginKey("admin", challenge->server_nonce, login.client_nonce);
-    login.mac = netproto::ClientProof(key, "admin", challenge->server_nonce, login.client_nonce,
-                                      netproto::ChannelBinding{});
-    return netproto::SendMessage(link, {2, login}, kWaitMs, error) &&
+    const auto tags =
+        netproto::FinishLogin(opening, "admin", challenge->share, netproto::ChannelBinding{});
+    return tags &&
+           netproto::SendMessage(link, {2, netproto::Login{tags->client}}, kWaitMs, error) &&
            netproto::RecvMessage(link, decoder, kWaitMs, message, error);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/netctrl/protocol/LinkStream.h"
-#include "platform/netctrl/protocol/LoginMac.h"
+#include "platform/netctrl/protocol/LoginPake.h"
 #include "platform/netctrl/protocol/MessageDecoder.h"
 #include "platform/netctrl/protocol/Messages.h"
 #include "platform/netctrl/protocol/SocketIo.h"
@@ -34,25 +34,16 @@ public:
     // The log-in result, or a value below -100 when the exchange itself failed.
     int32_t Login(const std::string& user, const std::string& password,
                   _DVR_MACHINE_INFO_* info = nullptr) {
-        const auto challenge = Request<netproto::Challenge>(netproto::Hello{});
+        const netproto::ClientOpening opening = netproto::OpenLogin(password, link_->Binding());
+        const auto challenge = Request<netproto::Challenge>(netproto::Hello{user, opening.share});
         if (!challenge) return -101;
-        netproto::Login login;
-        login.user = user;
-        login.client_nonce = netproto::RandomNonce();
-        const auto key =
-            netproto::DeriveLoginKey(password, challenge->server_nonce, login.client_nonce);
-        login.mac = netproto::ClientProof(key, user, challenge->server_nonce, login.client_nonce,
-                                          link_->Binding());
-        const auto reply = Request<netproto::LoginReply>(login);
+        const auto tags = netproto::FinishLogin(opening, user, challenge->share, link_->Binding());
+        if (!tags) return -103;
+        const auto reply = Request<netproto::LoginReply>(netproto::Login{tags->client});
         if (!reply) return -102;
         if (info) *info = reply->info;
-        // A recorder that does not know the password cannot prove it.
-        if (reply->result >= 0 &&
-            !netproto::SameMac(reply->mac,
-                               netproto::RecorderProof(key, user, challenge->server_nonce,
-                                                       login.client_nonce, link_->Binding()))) {
-            return -103;
-        }
+        // A recorder that does not know the password cannot confirm it.
+        if (reply->result >= 0 && !netproto::SameTag(reply->tag, tags->recorder)) return -103;
         return reply->result;
     }
 

@@ -70,9 +70,9 @@ TEST(MalformedInput, HeaderFaultsAreRejectedBeforeThePayloadArrives) {
     ExpectRejected(bad_magic, "bad magic 0x12345678");
 
     Raw bad_version;
-    bad_version.version = 3;
+    bad_version.version = 2;
     bad_version.type = static_cast<uint16_t>(MsgType::kHello);
-    ExpectRejected(bad_version, "unsupported protocol version 3");
+    ExpectRejected(bad_version, "unsupported protocol version 2");
 
     Raw unknown;
     unknown.type = 0x0999;
@@ -94,10 +94,10 @@ TEST(MalformedInput, HeaderFaultsAreRejectedBeforeThePayloadArrives) {
     short_ack.payload = {1, 2, 3};
     ExpectRejected(short_ack, "Ack payload length 3 outside 4..4");
 
-    Raw long_hello;
-    long_hello.type = static_cast<uint16_t>(MsgType::kHello);
-    long_hello.payload = {0};
-    ExpectRejected(long_hello, "Hello payload length 1");
+    Raw long_login;
+    long_login.type = static_cast<uint16_t>(MsgType::kLogin);
+    long_login.payload.assign(kTagBytes + 1, 0);
+    ExpectRejected(long_login, "Login payload length 65");
 }
 
 TEST(MalformedInput, PayloadFaultsAreRejected) {
@@ -126,21 +126,21 @@ TEST(MalformedInput, PayloadFaultsAreRejected) {
     ExpectRejected(disks, "disk count 9 outside 0..8");
 
     Raw login;  // the user name claims more bytes than the payload holds
-    login.type = static_cast<uint16_t>(MsgType::kLogin);
+    login.type = static_cast<uint16_t>(MsgType::kHello);
     Put<uint16_t>(login.payload, 60);
-    login.payload.resize(2 + 16 + 32);
+    login.payload.resize(2 + kShareBytes + 16);
     ExpectRejected(login, "user name");
 
     Raw login_long;
-    login_long.type = static_cast<uint16_t>(MsgType::kLogin);
+    login_long.type = static_cast<uint16_t>(MsgType::kHello);
     Put<uint16_t>(login_long.payload, 65);
-    login_long.payload.resize(2 + 64 + 16 + 32);
+    login_long.payload.resize(2 + 65 + kShareBytes - 1);
     ExpectRejected(login_long, "user name");
 
     Raw login_trailing;
-    login_trailing.type = static_cast<uint16_t>(MsgType::kLogin);
+    login_trailing.type = static_cast<uint16_t>(MsgType::kHello);
     Put<uint16_t>(login_trailing.payload, 1);
-    login_trailing.payload.resize(2 + 1 + 16 + 32 + 5);
+    login_trailing.payload.resize(2 + 1 + kShareBytes + 5);
     ExpectRejected(login_trailing, "5 trailing bytes");
 
     Raw upload;

@@ -24,14 +24,15 @@ std::vector<Message> Samples() {
     std::vector<Message> all;
     uint32_t id = 1;
     auto add = [&](Body body) { all.push_back({id++, std::move(body)}); };
-    add(Hello{});
+    Hello hello;
+    hello.user = "ADMIN";
+    hello.share.fill(0x11);
+    add(hello);
     Challenge challenge;
-    challenge.server_nonce.fill(0xA5);
+    challenge.share.fill(0xA5);
     add(challenge);
     Login login;
-    login.user = "ADMIN";
-    login.client_nonce.fill(0x11);
-    login.mac.fill(0x22);
+    login.tag.fill(0x22);
     add(login);
     LoginReply reply;
     reply.result = 3;
@@ -149,7 +150,7 @@ TEST(MessageCodec, StreamOfMessagesDecodesInOrder) {
 
 TEST(MessageCodec, WireLayoutIsLittleEndianWithSixteenByteHeader) {
     const auto bytes = Encode({0x01020304, Ack{-2}});
-    const std::vector<uint8_t> expected = {'D', 'V', 'R', 'P', 2, 0, 0x07, 0x00, 4,    3,
+    const std::vector<uint8_t> expected = {'D', 'V', 'R', 'P', 3, 0, 0x07, 0x00, 4,    3,
                                            2,   1,   4,   0,   0, 0, 0xFE, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(bytes, expected);
 }
@@ -188,7 +189,7 @@ TEST(MessageCodec, EncoderRefusesMessagesOverALimit) {
     DiskReply disks;
     disks.disk_count = kDvrMaxDisks + 1;
     const std::vector<Body> refused = {
-        Login{std::string(kMaxUserBytes + 1, 'u'), {}, {}},
+        Hello{std::string(kMaxUserBytes + 1, 'u'), {}},
         big,
         lying,
         long_list,
