@@ -3,6 +3,8 @@
 #   0 platform/   1 common/   2 the programs' rules (liveview/core, playback/core, update/core,
 #   launcher/core)   3 the live-view engine (liveview/manager)   4 the programs' windows
 #   (liveview/app, playback/app, update/app, launcher/app)   5 tools/, tests and benchmarks
+# A module's own benchmarks (<module>/bench/) keep to their module's layer, with bench/support
+# beside it; those that need more live in bench/.
 # A target may use its own layer and those below, never a sibling program's folder. Checked on
 # the link graph (cmake --graphviz), on the include folders of every target's compile commands,
 # in a scratch configure, so the build in use is left alone, and on every source's includes,
@@ -45,8 +47,12 @@ if [ "${1:-}" != "--read" ]; then
     xargs -0 grep -H '^#include "' | sed 's/:#include "\([^"]*\)".*/ \1/') >"$dir/includes.txt"
 fi
 awk -v top="$top/" -v scratch="$dir/" '
-  function layer(folder) {
-    if (folder ~ /(^|\/)(tests|bench|fuzz)(\/|$)/ || folder ~ /^tools(\/|$)/) return 5
+  function module_bench(folder) {
+    return folder !~ /^bench(\/|$)/ && folder ~ /\/bench(\/|$)/
+  }
+  function layer(folder,    module) {
+    if (module_bench(folder)) { module = folder; sub(/\/bench(\/.*)?$/, "", module); return layer(module) }
+    if (folder ~ /(^|\/)(tests|fuzz)(\/|$)/ || folder ~ /^(tools|bench)(\/|$)/) return 5
     if (folder ~ /^(liveview|playback|update|launcher)\/app(\/|$)/) return 4
     if (folder ~ /^liveview\/manager(\/|$)/) return 3
     if (folder ~ /^(liveview|playback|update|launcher)\/core(\/|$)/) return 2
@@ -64,7 +70,8 @@ awk -v top="$top/" -v scratch="$dir/" '
   function check(from, to, what) {
     if (layer(from) < 0) report("no layer holds " from)
     else if (layer(to) < 0) report("no layer holds " to)
-    else if (layer(to) > layer(from)) report("upward: " what)
+    else if (layer(to) > layer(from) && !(module_bench(from) && to ~ /^bench\/support(\/|$)/))
+      report("upward: " what)
     else if (program(from) != "" && program(to) != "" && program(from) != program(to))
       report("another program: " what)
   }

@@ -47,7 +47,7 @@
 #include "common/ui/core/VideoGridLayout.h"
 #include "liveview/manager/DvrManager.h"
 #include "platform/netctrl/NetCtrl.h"
-#include "platform/netctrl/testing/PlainLinkForMeasurement.h"
+#include "platform/netctrl/testing/PlainLinkStream.h"
 #include "platform/surface/VideoSurface.h"
 #include "platform/waveout/ManualClockWaveOut.h"
 #include "tools/recorder-emulator/LoopCache.h"
@@ -367,7 +367,8 @@ struct EngineRun {
     double mib_per_recorder = 0;
 };
 
-EngineRun RunEngine(const EmulatorProcess& emulator) {
+// open_link null: TLS.
+EngineRun RunEngine(const EmulatorProcess& emulator, NetCtrl::LinkOpener open_link = nullptr) {
     const std::string store = (std::filesystem::temp_directory_path() /
                                ("liveview_bench_uss_" + std::to_string(::getpid())))
                                   .string();
@@ -375,7 +376,9 @@ EngineRun RunEngine(const EmulatorProcess& emulator) {
     CellTargets cells;
 
     const double resident_before = ResidentMiB();
-    auto manager = std::make_unique<CDvrManager>(audio, store);
+    DvrManagerOptions options;
+    options.open_link = open_link;
+    auto manager = std::make_unique<CDvrManager>(audio, store, options);
     manager->SetDisplayTargets(&cells.grid, &cells.renderer,
                                {0, 0, CellTargets::kGridWidth, CellTargets::kGridHeight});
     manager->SetCurrentDvr(-1);
@@ -530,12 +533,7 @@ void BM_EngineOverTls(benchmark::State& state) {
         state.SkipWithError("the recorder emulator did not start");
         return;
     }
-    auto run_plain = [&] {
-        UsePlainLinksForMeasurement(true);
-        const EngineRun run = RunEngine(plain);
-        UsePlainLinksForMeasurement(false);
-        return run;
-    };
+    auto run_plain = [&] { return RunEngine(plain, netproto::PlainLinkStream::Open); };
     std::vector<double> secure_us, plain_us, ratios;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {

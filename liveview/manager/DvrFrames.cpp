@@ -120,17 +120,13 @@ void CDvrManager::OpenSound() {
     sound_open_ = true;
 }
 
-int CDvrManager::PrepareDecoder(int f, int cell, int32_t codec_word) {
-    return PrepareDecoder(-1, -1, f, cell, codec_word);
-}
-
-int CDvrManager::PrepareDecoder(int a, int channel, int f, int cell, int32_t codec_word) {
+int CDvrManager::PrepareDecoder(int f, int cell, int32_t codec_word, int a, int channel) {
     return cells_.Prepare(a, channel, f, cell, codec_word, IsAllDvrMode() == 1, GetCurrentDvr());
 }
 
 DecodeResult CDvrManager::DecodeInCell(int slot, int a, int cell, int f, int32_t codec_word,
                                        const _NET_FRAME_HEAD_& header, DecodedPicture& decoded) {
-    if (PrepareDecoder(a, header.nChannel, f, cell, codec_word) != 1) return DecodeResult::kFailed;
+    if (PrepareDecoder(f, cell, codec_word, a, header.nChannel) != 1) return DecodeResult::kFailed;
     if (!Shown(a)) return DecodeResult::kFailed;
     CVideoDecoder& decoder = cells_.Pair(cell).For(codec_word);
     const int length = static_cast<int>(header.nLength);
@@ -255,7 +251,7 @@ void CDvrManager::HandleFrame(int slot, const _DVR_MACHINE_INFO_& info, CFrameGa
     if (!HasChannel(who.channel_mask, header.nChannel) || !IsCellVisible(cell)) {
         return;
     }
-    DrawPlanes(decoded, f, cell);
+    ShowFrame(decoded, f, cell);
     counters.shown.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -263,19 +259,7 @@ DvrFrameCounts CDvrManager::GetFrameCounts(int a) const {
     return IsSlot(a) ? slots_.FrameCounts(SlotOf(a)) : DvrFrameCounts{};
 }
 
-void CDvrManager::DrawPlanes(const DecodedPicture& decoded, int f, int cell) {
-    int width = 0;
-    int height = 0;
-    const CVideoGridLayout* grid = grid_.load(std::memory_order_acquire);
-    CVideoOutput* output = output_.load(std::memory_order_acquire);
-    if (!FormatPictureSize(f, width, height) || grid == nullptr || output == nullptr) return;
-    const VideoCell target = grid->Cell(cell);
-    if (target.visible == 0) return;
-    const ScreenRect dest = CellRect(target);
-    output->DrawPlanes(dest, width, height, decoded);
-}
-
-int CDvrManager::ShowFrame(const uint8_t* picture, int f, int cell) {
+int CDvrManager::ShowFrame(const DecodedPicture& picture, int f, int cell) {
     int width = 0;
     int height = 0;
     const CVideoGridLayout* grid = grid_.load(std::memory_order_acquire);
@@ -284,7 +268,7 @@ int CDvrManager::ShowFrame(const uint8_t* picture, int f, int cell) {
     const VideoCell target = grid->Cell(cell);
     if (target.visible == 0) return 0;
     const ScreenRect dest = CellRect(target);
-    output->DrawBgr24(dest, width, height, picture);
+    output->DrawPlanes(dest, width, height, picture);
     return 0;
 }
 

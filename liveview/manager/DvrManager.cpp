@@ -19,8 +19,9 @@ CDvrManager::CDvrManager(WaveOutBackend& audio, const std::string& store_path,
       stereo_(audio),
       mono_(audio),
       registry_(store_path),
-      slots_(options.net_timeouts, options.allocate_buffer,
-             [this](int a) { FrameThreadProc(*this, a); }) {
+      slots_(
+          options.net_timeouts, options.allocate_buffer,
+          [this](int a) { FrameThreadProc(*this, a); }, options.open_link) {
     InitYuvTables();
     texts_.UseDefaults();
     SetRecordDirectory(registry_.RecordDirectory());

@@ -36,13 +36,14 @@ class CFrameGate;
 
 class CVideoOutput;
 
-// Time limits, the lookup server's port and where slot buffers come from; tests shorten and
-// move them, and run out of memory.
+// Time limits, the lookup server's port, where slot buffers come from and how links open; tests
+// shorten and move them, and run out of memory; a benchmark opens links of its own.
 struct DvrManagerOptions {
     NetTimeouts net_timeouts;
     LookupTimeouts lookup_timeouts;
     int lookup_port = kLookupServerPort;
-    BufferAllocator allocate_buffer;  // empty: the heap
+    BufferAllocator allocate_buffer;          // empty: the heap
+    NetCtrl::LinkOpener open_link = nullptr;  // null: TLS
 };
 
 // The live view's connection core: up to 64 recorders, one connection and one frame thread per
@@ -149,8 +150,11 @@ public:
     void SetGridWindowRect(const ScreenRect& grid_window);
     // Body of a runtime slot's frame thread, whichever device the slot serves.
     int FrameLoop(int slot);
-    int PrepareDecoder(int f, int cell, int32_t codec_word);
-    int ShowFrame(const uint8_t* picture, int f, int cell);
+    // a and channel, when given, only name the frame's device and channel in the diagnostic
+    // lines.
+    int PrepareDecoder(int f, int cell, int32_t codec_word, int a = -1, int channel = -1);
+    // Draws the picture of the format's size from its planes into the cell; 0.
+    int ShowFrame(const DecodedPicture& picture, int f, int cell);
     DvrFrameCounts GetFrameCounts(int a) const;
 
     // Flags the main window sets.
@@ -209,13 +213,9 @@ private:
                               const _NET_FRAME_HEAD_& header, DecodedPicture& decoded);
     bool Shown(int a) const;
     bool IsCellVisible(int cell) const;
-    // Draws the picture of the format's size from its planes into the cell.
-    void DrawPlanes(const DecodedPicture& decoded, int f, int cell);
     // The cell's video rectangle in screen coordinates.
     ScreenRect CellRect(const VideoCell& target) const;
     VisibleCells VisibleCellsNow() const;
-    // PrepareDecoder for a frame of device a's channel, which the diagnostic lines name.
-    int PrepareDecoder(int a, int channel, int f, int cell, int32_t codec_word);
     void SetRecordDirectory(const std::string& directory);
     // "device 2 (host:port) channel 5 cell 37" for the diagnostic log; parts below 0 are left
     // out.

@@ -8,11 +8,11 @@
 #include <utility>
 
 CDvrSlots::CDvrSlots(const NetTimeouts& net_timeouts, BufferAllocator allocate_buffer,
-                     FrameBody body)
+                     FrameBody body, NetCtrl::LinkOpener open_link)
     : allocate_buffer_(std::move(allocate_buffer)),
       body_(std::move(body)),
       connections_([&]<std::size_t... I>(std::index_sequence<I...>) {
-          return std::array<NetCtrl, kMaxDvrs>{((void)I, NetCtrl(net_timeouts))...};
+          return std::array<NetCtrl, kMaxDvrs>{((void)I, NetCtrl(net_timeouts, {}, open_link))...};
       }(std::make_index_sequence<kMaxDvrs>())) {}
 
 CDvrSlots::~CDvrSlots() { StopFrameThreads(); }

@@ -65,8 +65,9 @@ public:
     // Body of a slot's frame thread; it returns once Running(a) is false.
     using FrameBody = std::function<void(int a)>;
 
-    // allocate_buffer empty: the heap.
-    CDvrSlots(const NetTimeouts& net_timeouts, BufferAllocator allocate_buffer, FrameBody body);
+    // allocate_buffer empty: the heap; open_link null: TLS.
+    CDvrSlots(const NetTimeouts& net_timeouts, BufferAllocator allocate_buffer, FrameBody body,
+              NetCtrl::LinkOpener open_link = nullptr);
     // Joins any frame thread still running.
     ~CDvrSlots();
     CDvrSlots(const CDvrSlots&) = delete;

@@ -32,12 +32,12 @@ bool IsRefusal(int result) {
 
 }  // namespace
 
-std::atomic<bool> NetCtrl::plain_for_measurement_{false};
-
 NetCtrl::NetCtrl() : NetCtrl(NetTimeouts{}) {}
 
-NetCtrl::NetCtrl(const NetTimeouts& timeouts, FrameQueueLimits limits)
-    : timeouts_(timeouts), frames_(limits) {
+NetCtrl::NetCtrl(const NetTimeouts& timeouts, FrameQueueLimits limits, LinkOpener open_link)
+    : timeouts_(timeouts),
+      open_link_(open_link != nullptr ? open_link : &LinkStream::Connect),
+      frames_(limits) {
     frames_.SetSpanDeliveredHandler([this] { state_.Change(kLinkStreaming, kLinkLoggedIn); });
     // Without it a log-in still works; only its connect can no longer be cut short.
     abort_event_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -96,9 +96,7 @@ int NetCtrl::ConnectToServer(const char* host, int port, const char* user, const
     if (fd < 0) {
         return LoginAborted(generation) ? Fail(-1, "log-in cancelled") : Fail(kConnectError, error);
     }
-    std::unique_ptr<LinkStream> stream =
-        plain_for_measurement_ ? LinkStream::PlainForMeasurement(fd)
-                               : LinkStream::Connect(fd, timeouts_.connect_ms, error, abort_event_);
+    std::unique_ptr<LinkStream> stream = open_link_(fd, timeouts_.connect_ms, error, abort_event_);
     if (!stream) {
         return LoginAborted(generation) ? Fail(-1, "log-in cancelled") : Fail(kConnectError, error);
     }

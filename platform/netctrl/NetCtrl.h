@@ -38,8 +38,14 @@ class NetCtrl {
 public:
     static constexpr int kConnectError = -1005;
 
+    // Turns a connected socket into the link the log-in runs on, as LinkStream::Connect does.
+    using LinkOpener = std::unique_ptr<netproto::LinkStream> (*)(int fd, int timeout_ms,
+                                                                 std::string& error, int cancel_fd);
+
     NetCtrl();
-    explicit NetCtrl(const NetTimeouts& timeouts, FrameQueueLimits limits = {});
+    // open_link null: TLS (LinkStream::Connect). Only a benchmark brings its own.
+    explicit NetCtrl(const NetTimeouts& timeouts, FrameQueueLimits limits = {},
+                     LinkOpener open_link = nullptr);
     virtual ~NetCtrl();
     NetCtrl(const NetCtrl&) = delete;
     NetCtrl& operator=(const NetCtrl&) = delete;
@@ -112,13 +118,10 @@ private:
     // Takes the stream over when the log-in succeeds.
     int Login(std::unique_ptr<netproto::LinkStream>& stream, const std::string& user,
               const std::string& password);
-    // Defined only in the measuring library (testing/PlainLinkForMeasurement.h), which no
-    // program links: operators always get TLS.
-    friend void UsePlainLinksForMeasurement(bool plain);
-    static std::atomic<bool> plain_for_measurement_;
     int SendFileBody(std::FILE* file, uint64_t size_bytes);  // call lock held
 
     const NetTimeouts timeouts_;
+    const LinkOpener open_link_;
     LinkState state_;
     FrameQueue frames_;
 

@@ -26,6 +26,10 @@ source includes from above| common_ui:common/ui/core          | #liveview/core/s
 source includes below     | playback_app:playback/app         | #common/ui/core/GdiRenderer.h     | none
 source includes a sibling | update_app:update/app             | #playback/core/login/LoginTarget.h| another program
 source includes a system header | common_ui:common/ui/core    | #QWidget                          | none
+module bench uses a tool  | login_bench:platform/netctrl/bench| emulator:tools/recorder-emulator  | upward
+module bench uses support | flood_bench:platform/netctrl/bench| bench_pairs:bench/support         | none
+module bench source includes a tool | platform_netctrl:platform/netctrl/bench | #tools/recorder-emulator/RecorderEmulator.h | upward
+bench uses a tool         | liveview_bench:bench/liveview     | emulator:tools/recorder-emulator  | none
 "
 
 failures=0

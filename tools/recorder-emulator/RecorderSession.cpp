@@ -4,6 +4,7 @@
 #include "platform/netctrl/protocol/MessageEncoder.h"
 #include "platform/netctrl/protocol/PayloadCodec.h"
 #include "platform/netctrl/protocol/SocketIo.h"
+#include "platform/netctrl/testing/PlainLinkStream.h"
 #include "tools/recorder-emulator/DayKey.h"
 #include "tools/recorder-emulator/RecorderState.h"
 #include "tools/recorder-emulator/SandboxPath.h"
@@ -151,7 +152,7 @@ void RecorderSession::Run(const std::atomic<bool>& stop, std::atomic<bool>& logg
             return;
         }
     } else {
-        stream_ = netproto::LinkStream::PlainForMeasurement(std::exchange(fd_, -1));
+        stream_ = netproto::PlainLinkStream::Take(std::exchange(fd_, -1));
     }
     int64_t last_heard_us = NowUs();
     last_progress_us_ = last_heard_us;

@@ -7,7 +7,3 @@ void ShowToolMessage(QWidget* owner, const ToolMessage& message) {
                    QString::fromStdString(message.caption), MessageBoxButtons::kOk,
                    message.error_icon ? MessageBoxIcon::kError : MessageBoxIcon::kNone);
 }
-
-ToolMessageSink ToolMessageBoxes(QWidget* owner) {
-    return [owner](const ToolMessage& message) { ShowToolMessage(owner, message); };
-}

@@ -6,4 +6,3 @@ class QWidget;
 
 // Shows a message of the tool's rules as a message box with an OK button.
 void ShowToolMessage(QWidget* owner, const ToolMessage& message);
-ToolMessageSink ToolMessageBoxes(QWidget* owner);

@@ -8,13 +8,13 @@
 
 #include "launcher/app/StartDlg.h"
 #include "launcher/app/tests/StandInProgram.h"
+#include "tests/support/QtWaits.h"
 #include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWait_ms = 10000;
 const char* const kPrograms[] = {"PlayBack", "Oculan", "Rewinda", "Firmora"};
 const char* const kButtons[] = {"player", "live_view", "remote_playback", "update_tool"};
 
@@ -68,14 +68,14 @@ TEST_F(StartDlgTest, ProgramButtonsStartTheirProgramWithoutArgumentsAndCloseTheL
         auto dialog = Show();
         QTest::mouseClick(Control(*dialog, kButtons[c.button]), Qt::LeftButton);
 
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, kWait_ms));
+        EXPECT_TRUE(RunEventsUntil([&] { return !dialog->isVisible(); }));
         // A missing program shows no message either.
         for (QWidget* window : QApplication::topLevelWidgets()) {
             EXPECT_FALSE(window->isVisible()) << window->metaObject()->className();
         }
         const fs::path started = Client() / kPrograms[c.button];
         if (!c.installed) continue;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !StandInRecord(started).empty(); }, kWait_ms));
+        EXPECT_TRUE(RunEventsUntil([&] { return !StandInRecord(started).empty(); }));
         EXPECT_EQ(StandInRecord(started), "0\n");
         for (const char* program : kPrograms) {
             if (program != kPrograms[c.button]) {
@@ -98,7 +98,7 @@ TEST_F(StartDlgTest, EscAndEnterLeaveTheWindowOpenMinimiseKeepsItCloseEndsIt) {
     EXPECT_TRUE(dialog->isVisible());
 
     QTest::mouseClick(Control(*dialog, "minimize"), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isMinimized(); }, kWait_ms));
+    EXPECT_TRUE(RunEventsUntil([&] { return dialog->isMinimized(); }));
     EXPECT_EQ(finished.count(), 0);
 
     QTest::mouseClick(Control(*dialog, "close"), Qt::LeftButton);

@@ -29,6 +29,7 @@
 #include "liveview/manager/DvrManager.h"
 #include "platform/waveout/ManualClockWaveOut.h"
 #include "tests/support/MessageBoxAnswers.h"
+#include "tests/support/QtWaits.h"
 #include "tests/support/TestFolder.h"
 #include "tools/recorder-emulator/RecorderEmulator.h"
 
@@ -67,7 +68,7 @@ protected:
     void Connect() {
         Select(0);
         window_->OnConnect();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return LinkState(0) != 0 && !Connecting(0); }, kWait_ms));
+        ASSERT_TRUE(RunEventsUntil([&] { return LinkState(0) != 0 && !Connecting(0); }));
     }
 };
 
@@ -117,8 +118,8 @@ TEST_F(LiveViewDialogsTest, InfoIsFilledByTimerSixteenAndNeedsALinkedDevice) {
     Connect();
     QStringList lines;
     ModalAct<DlgDvrInfo> info([&](DlgDvrInfo& d) {
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return !d.findChild<StaticLines*>("disk_text")->Lines().isEmpty(); }, 20000));
+        EXPECT_TRUE(RunEventsUntil(
+            [&] { return !d.findChild<StaticLines*>("disk_text")->Lines().isEmpty(); }));
         lines = d.findChild<StaticLines*>("disk_text")->Lines();
         QTest::keyClick(&d, Qt::Key_Escape);
     });
@@ -155,14 +156,12 @@ TEST_F(LiveViewDialogsTest, TheUserRoleCanNotManage) {
 
         if (!admin) {
             // Timers 10 and 14 disable the buttons themselves.
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] {
-                    for (int id : {kAdd, kDelete, kAdmin, kSet, kRec}) {
-                        if (Button(id)->isEnabled()) return false;
-                    }
-                    return true;
-                },
-                20000));
+            EXPECT_TRUE(RunEventsUntil([&] {
+                for (int id : {kAdd, kDelete, kAdmin, kSet, kRec}) {
+                    if (Button(id)->isEnabled()) return false;
+                }
+                return true;
+            }));
         }
         manager_->StopRecord(0);
         window_.reset();

@@ -280,7 +280,7 @@ TEST_F(LiveViewDlgTest, HoverTitlesOfTheSmallCellsStayInsideTheGrid) {
             window_->Grid()->HitTest(window_->mapFromGlobal(c.cursor) - QPoint(30, 35));
         EXPECT_EQ(notice->Text().toStdString(), "Yard:CH" + std::to_string(cell + 1));
         // Each notice goes by itself; the next needs the pointer on another cell.
-        ASSERT_EVENTUALLY_WITHIN(window_->findChild<DlgNotice*>() == nullptr, kWait_ms);
+        ASSERT_EVENTUALLY(window_->findChild<DlgNotice*>() == nullptr);
         QCursor::setPos(grid.center());
         window_->OnTimer(live_view_timer::kHoverTitle);
     }
@@ -293,15 +293,15 @@ TEST_F(LiveViewDlgTest, ConnectingShowsTheUserLevelInTheTreeAndThePadAndFollowsT
     Open();
 
     Click(kConnect);
-    ASSERT_EVENTUALLY_EQ_WITHIN(ItemImage(0), CLiveViewDlg::kImageSuperUser, kWait_ms);
+    ASSERT_EVENTUALLY_EQ(ItemImage(0), CLiveViewDlg::kImageSuperUser);
     EXPECT_EQ(ItemText(0), "Super");
     EXPECT_TRUE(PadShown(*window_));
     EXPECT_EQ(window_->Control(kCoverPlate)->geometry(), QRect(-200, -220, 200, 220));
     // Streaming: DISCONNECT in CONNECT's place, REC and SET enabled.
-    ASSERT_EVENTUALLY_WITHIN(!Button(kConnect)->isVisible() && Button(kRec)->isEnabled(), kWait_ms);
+    ASSERT_EVENTUALLY(!Button(kConnect)->isVisible() && Button(kRec)->isEnabled());
     EXPECT_TRUE(Button(kDisconnect)->isVisible() && Button(kDisconnect)->isEnabled());
     EXPECT_TRUE(Button(kSet)->isEnabled());
-    ASSERT_EVENTUALLY_WITHIN(!Connecting(0), kWait_ms);  // the watch joined the thread
+    ASSERT_EVENTUALLY(!Connecting(0));  // the watch joined the thread
 
     // Recording swaps REC for STOP REC and disables SET.
     Click(kRec);
@@ -317,16 +317,15 @@ TEST_F(LiveViewDlgTest, ConnectingShowsTheUserLevelInTheTreeAndThePadAndFollowsT
     Select(1);
     ASSERT_EVENTUALLY(Button(kConnect)->isVisible() && Button(kConnect)->isEnabled());
     Click(kConnect);
-    ASSERT_EVENTUALLY_EQ_WITHIN(ItemImage(1), CLiveViewDlg::kImageUser, kWait_ms);
+    ASSERT_EVENTUALLY_EQ(ItemImage(1), CLiveViewDlg::kImageUser);
     EXPECT_FALSE(window_->Control(kUp)->isVisible());
     EXPECT_EQ(window_->Control(kCoverPlate)->geometry(), QRect(803, 44, 200, 220));
 
     // DISCONNECT: the device idles again with image 2.
-    ASSERT_EVENTUALLY_WITHIN(Button(kDisconnect)->isVisible(), kWait_ms);
+    ASSERT_EVENTUALLY(Button(kDisconnect)->isVisible());
     Click(kDisconnect);
     EXPECT_EQ(ItemImage(1), CLiveViewDlg::kImageIdle);
-    ASSERT_EVENTUALLY_WITHIN(Button(kConnect)->isVisible() && Button(kConnect)->isEnabled(),
-                             kWait_ms);
+    ASSERT_EVENTUALLY(Button(kConnect)->isVisible() && Button(kConnect)->isEnabled());
     EXPECT_EQ(LinkState(1), kLinkIdle);
     EXPECT_TRUE(boxes_.Texts().isEmpty());
 }
@@ -338,13 +337,13 @@ TEST_F(LiveViewDlgTest, ConnectPressedTwiceStartsOneThread) {
     Open();
     Click(kConnect);
     Click(kConnect);
-    const int connection = silent.Accept(kWait_ms);
+    const int connection = silent.Accept(kPollLimit_ms);
     ASSERT_GE(connection, 0);
     ASSERT_EVENTUALLY_EQ(ItemText(0), "connecting...");
     // Let the log-in fail: every connect thread that ran says so in a box of its own.
     ::close(connection);
     silent.Close();
-    ASSERT_EVENTUALLY_WITHIN(!Connecting(0), kWait_ms);
+    ASSERT_EVENTUALLY(!Connecting(0));
     EXPECT_EQ(boxes_.Texts().size(), 1) << boxes_.Texts().join("|").toStdString();
     EXPECT_EQ(ItemText(0), "Slow");
     EXPECT_EQ(ItemImage(0), CLiveViewDlg::kImageIdle);
@@ -367,8 +366,7 @@ TEST_F(LiveViewDlgTest, FailedLogInsShowTheirTextsUnlessTheDeviceConnectsOnItsOw
     // The root's CONNECT connects every idle device.
     window_->Tree()->setCurrentItem(window_->Tree()->topLevelItem(0));
     Click(kConnect);
-    ASSERT_EVENTUALLY_WITHIN(!Connecting(0) && !Connecting(1) && !Connecting(2) && !Connecting(3),
-                             kWait_ms);
+    ASSERT_EVENTUALLY(!Connecting(0) && !Connecting(1) && !Connecting(2) && !Connecting(3));
     // The lookup's own word comes through the manager's message sink.
     QStringList texts = boxes_.Texts();
     texts.sort();
@@ -387,19 +385,19 @@ TEST_F(LiveViewDlgTest, ALostLinkIsResetAndOnlyAutoConnectingDevicesComeBackOnTh
     Open();
     // Timer 13's tick connects the auto-connecting device only.
     window_->OnTimer(live_view_timer::kKeepAwake);
-    ASSERT_EVENTUALLY_EQ_WITHIN(LinkState(0), kLinkStreaming, kWait_ms);
+    ASSERT_EVENTUALLY_EQ(LinkState(0), kLinkStreaming);
     EXPECT_EQ(LinkState(1), kLinkIdle);
     Select(1);
     ASSERT_EVENTUALLY(Button(kConnect)->isEnabled());
     Click(kConnect);
-    ASSERT_EVENTUALLY_EQ_WITHIN(LinkState(1), kLinkStreaming, kWait_ms);
-    ASSERT_EVENTUALLY_WITHIN(!Connecting(0) && !Connecting(1), kWait_ms);
+    ASSERT_EVENTUALLY_EQ(LinkState(1), kLinkStreaming);
+    ASSERT_EVENTUALLY(!Connecting(0) && !Connecting(1));
 
     emulator_.InjectFault(0, Fault::kDropLink);
     emulator_.InjectFault(1, Fault::kDropLink);
     // Timer 12 resets both; only the manual device's loss is reported, once.
-    ASSERT_EVENTUALLY_WITHIN(LinkState(0) == kLinkIdle && LinkState(1) == kLinkIdle, kWait_ms);
-    ASSERT_TRUE(boxes_.WaitForCount(1, kWait_ms));
+    ASSERT_EVENTUALLY(LinkState(0) == kLinkIdle && LinkState(1) == kLinkIdle);
+    ASSERT_TRUE(boxes_.WaitForCount(1, kPollLimit_ms));
     const MessageBoxRequest& box = boxes_.Requests().at(0);
     EXPECT_EQ(box.text.toStdString(),
               "Manual: The network is disconnected extraordinarily or is disconnected by the "
@@ -411,8 +409,8 @@ TEST_F(LiveViewDlgTest, ALostLinkIsResetAndOnlyAutoConnectingDevicesComeBackOnTh
     EXPECT_EQ(ItemImage(1), CLiveViewDlg::kImageIdle);
 
     window_->OnTimer(live_view_timer::kKeepAwake);
-    ASSERT_EVENTUALLY_EQ_WITHIN(LinkState(0), kLinkStreaming, kWait_ms);
-    ASSERT_EVENTUALLY_EQ_WITHIN(ItemImage(0), CLiveViewDlg::kImageSuperUser, kWait_ms);
+    ASSERT_EVENTUALLY_EQ(LinkState(0), kLinkStreaming);
+    ASSERT_EVENTUALLY_EQ(ItemImage(0), CLiveViewDlg::kImageSuperUser);
     EXPECT_EQ(LinkState(1), kLinkIdle);
     EXPECT_EQ(boxes_.Texts().size(), 1);
 }
@@ -523,8 +521,8 @@ TEST_F(LiveViewDlgTest, ClosingWithConnectThreadsInFlightEndsAtOnce) {
     Open();
     window_->Tree()->setCurrentItem(window_->Tree()->topLevelItem(0));
     Click(kConnect);
-    ASSERT_GE(silent_recorder.Accept(kWait_ms), 0);
-    ASSERT_GE(silent_lookup.Accept(kWait_ms), 0);
+    ASSERT_GE(silent_recorder.Accept(kPollLimit_ms), 0);
+    ASSERT_GE(silent_lookup.Accept(kPollLimit_ms), 0);
 
     QElapsedTimer closing;
     closing.start();
@@ -550,7 +548,7 @@ TEST_F(LiveViewDlgTest, ClosingWhileAConnectThreadWaitsForItsBoxEnds) {
         return MessageBoxAnswer::kOk;
     });
     Click(kConnect);
-    ASSERT_EVENTUALLY_WITHIN(!window_->isVisible(), kWait_ms);
+    ASSERT_EVENTUALLY(!window_->isVisible());
     window_.reset();
     manager_.reset();
 }

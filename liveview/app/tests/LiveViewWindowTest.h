@@ -22,7 +22,6 @@
 #include "tools/recorder-emulator/RecorderEmulator.h"
 
 inline const std::string kInstalledFolder = SUITE_TREE_DIR "/ClientSoftware";
-constexpr int kWait_ms = 20000;
 
 struct Device {
     std::string address;

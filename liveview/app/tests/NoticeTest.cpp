@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "liveview/app/DlgNotice.h"
+#include "tests/support/QtWaits.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(DlgNotice, ShowsItsLineWhereItIsPlacedAndCutsItAtTheEdge) {
     EXPECT_EQ(line->text(), "A title wider than the window it sits in");
     EXPECT_EQ(line->geometry(), QRect(0, 0, 139, 14));
     EXPECT_TRUE(notice->testAttribute(Qt::WA_TransparentForMouseEvents));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return notice.isNull(); }, 10000));
+    ASSERT_TRUE(RunEventsUntil([&] { return notice.isNull(); }));
 }
 
 // Over a long run the hover title makes a notice every few ticks; none may stay behind.
@@ -43,12 +44,10 @@ TEST(DlgNotice, AHundredNoticesLeaveNothingBehind) {
                                               i % 2 == 0 ? &owner : nullptr));
     }
     EXPECT_EQ(NoticeWindows(), 100);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return std::all_of(notices.begin(), notices.end(),
-                               [](const QPointer<DlgNotice>& n) { return n.isNull(); });
-        },
-        20000));
+    ASSERT_TRUE(RunEventsUntil([&] {
+        return std::all_of(notices.begin(), notices.end(),
+                           [](const QPointer<DlgNotice>& n) { return n.isNull(); });
+    }));
     EXPECT_EQ(NoticeWindows(), 0);
     EXPECT_TRUE(owner.findChildren<DlgNotice*>().isEmpty());
 }

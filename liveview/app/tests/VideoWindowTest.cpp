@@ -46,7 +46,7 @@ std::optional<std::pair<int, bool>> Choose(QMenu& menu, const QString& device,
         menu.setActiveAction(sub);
         QTest::keyClick(&menu, Qt::Key_Right);
     }
-    QAction* item = sub != nullptr && QTest::qWaitFor([&] { return sub->menu()->isVisible(); })
+    QAction* item = sub != nullptr && RunEventsUntil([&] { return sub->menu()->isVisible(); })
                         ? find(*sub->menu(), channel)
                         : nullptr;
     if (item == nullptr) {
@@ -94,7 +94,7 @@ protected:
         SelectRoot();
         Click(kConnect);
         for (int a = 0; a < count; ++a)
-            ASSERT_EVENTUALLY_EQ_WITHIN(LinkState(a), kLinkStreaming, kWait_ms);
+            ASSERT_EVENTUALLY_EQ(LinkState(a), kLinkStreaming);
     }
     // The pan/tilt/zoom requests the recorder received.
     std::vector<Ptz> Commands() const {
@@ -113,7 +113,7 @@ TEST_F(VideoWindowTest, LayoutsPagesSingleModeAndFullWindow) {
     WriteStore({{AddressOf(0), "admin", "admin", "Gate"}});
     Open();
     Click(kConnect);
-    ASSERT_EVENTUALLY_EQ_WITHIN(LinkState(0), kLinkStreaming, kWait_ms);
+    ASSERT_EVENTUALLY_EQ(LinkState(0), kLinkStreaming);
     // Device 0's view: 16 cells in total, the big layouts hidden.
     EXPECT_EQ(Cells().Total(), 16);
     EXPECT_FALSE(window_->Control(kWindow64)->isVisible());
@@ -209,7 +209,7 @@ TEST_F(VideoWindowTest, ViewChangesKeepTheWindowAnsweringWhileTheStreamsSettle) 
     WriteStore({{AddressOf(0), "admin", "admin", "Gate"}});
     Open();
     Click(kConnect);
-    ASSERT_EVENTUALLY_EQ_WITHIN(LinkState(0), kLinkStreaming, kWait_ms);
+    ASSERT_EVENTUALLY_EQ(LinkState(0), kLinkStreaming);
     // Each change returns at once; what follows its pause (the streams asked for, the grid
     // wiped) comes later, while the window goes on handling its events.
     const struct {
@@ -231,7 +231,7 @@ TEST_F(VideoWindowTest, ViewChangesKeepTheWindowAnsweringWhileTheStreamsSettle) 
         EXPECT_TRUE(window_->Settling()) << c.change;
         bool answered_meanwhile = false;
         QTimer::singleShot(0, window_.get(), [&] { answered_meanwhile = window_->Settling(); });
-        ASSERT_EVENTUALLY_WITHIN(!window_->Settling(), kWait_ms);
+        ASSERT_EVENTUALLY(!window_->Settling());
         EXPECT_TRUE(answered_meanwhile) << c.change;
         if (c.streamed != 0) {
             ASSERT_EVENTUALLY_EQ(emulator_.Journal(0).live_requests.back().channel_mask,
@@ -259,7 +259,7 @@ TEST_F(VideoWindowTest, NoPictureStaysOutsideTheGridOnceFullWindowEnds) {
         }
         return true;
     };
-    ASSERT_EVENTUALLY_WITHIN(all_shown(), kWait_ms);
+    ASSERT_EVENTUALLY(all_shown());
     // Picture pixels of the window's surface that lie outside the grid.
     const auto outside = [&] {
         const QRect grid = window_->Grid()->geometry();
@@ -289,7 +289,7 @@ TEST_F(VideoWindowTest, NoPictureStaysOutsideTheGridOnceFullWindowEnds) {
             std::fill(row.out, row.out + row.count, 0xFFFFFFFFu);
         });
     EXPECT_EQ(outside(), 0);
-    ASSERT_EVENTUALLY_WITHIN(all_shown(), kWait_ms);
+    ASSERT_EVENTUALLY(all_shown());
     EXPECT_EQ(outside(), 0);
 }
 
@@ -361,7 +361,7 @@ TEST_F(VideoWindowTest, ThePadSteersTheCameraShownAlone) {
     WriteStore({{AddressOf(0), "admin", "admin", "Gate"}});
     Open();
     Click(kConnect);
-    ASSERT_EVENTUALLY_WITHIN(window_->Control(kUp)->isVisible(), kWait_ms);
+    ASSERT_EVENTUALLY(window_->Control(kUp)->isVisible());
     // Four cells shown: a press on UP posts nothing.
     Click(kWindow4);
     Press(kUp);
@@ -414,7 +414,7 @@ TEST_F(VideoWindowTest, ASnapshotInFullWindowHoldsThePicturesAtFullSize) {
         }
         return true;
     };
-    ASSERT_EVENTUALLY_WITHIN(all_shown(CaptureWindow(window_->Grid())), kWait_ms);
+    ASSERT_EVENTUALLY(all_shown(CaptureWindow(window_->Grid())));
 
     const std::filesystem::path chosen = folder_.Path() / "shot.bmp";
     QString proposed;
@@ -461,7 +461,7 @@ TEST_F(VideoWindowTest, TheAudioPairPlaysTheSelectedDevicesSound) {
     Click(kAudioOn);
     EXPECT_FALSE(Button(kAudioOn)->isVisible());
     EXPECT_TRUE(Button(kAudioOff)->isVisible());
-    ASSERT_EVENTUALLY_WITHIN(played(1) > 0, kWait_ms);
+    ASSERT_EVENTUALLY(played(1) > 0);
     EXPECT_EQ(played(2), 0);
     Click(kAudioOff);
     EXPECT_TRUE(Button(kAudioOn)->isVisible());

@@ -67,16 +67,14 @@ TEST(ScreenSaverInhibit, HoldsOneInhibitFromTheFirstServiceThatAnswersUntilItGoe
                                        QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(service.registerService("org.freedesktop.ScreenSaver"));
     // Asked again on later ticks until it holds.
-    ASSERT_EVENTUALLY_WITHIN(
-        [&] {
-            inhibit->KeepAwake();
-            return inhibit->Held();
-        }(),
-        10000);
+    ASSERT_EVENTUALLY([&] {
+        inhibit->KeepAwake();
+        return inhibit->Held();
+    }());
     inhibit->KeepAwake();
 
     inhibit.reset();
-    ASSERT_EVENTUALLY_EQ_WITHIN(saver.released, QList<uint>{42}, 10000);
+    ASSERT_EVENTUALLY_EQ(saver.released, QList<uint>{42});
     // A second request would have come before the release on the same connection.
     EXPECT_EQ(saver.inhibits, QStringList{"Oculan|live video"}) << "one inhibit for the run";
 

@@ -180,11 +180,6 @@ std::unique_ptr<LinkStream> LinkStream::Accept(int fd, const TlsIdentity& identi
     return link;
 }
 
-std::unique_ptr<LinkStream> LinkStream::PlainForMeasurement(int fd) {
-    MakeNonBlocking(fd);
-    return std::unique_ptr<LinkStream>(new LinkStream(fd, nullptr));
-}
-
 std::string LinkStream::LastTlsError() const {
     std::lock_guard lock(error_mutex_);
     return tls_error_;
@@ -227,7 +222,6 @@ IoStatus LinkStream::TlsCall(bool write, void* data, std::size_t size_bytes, std
 }
 
 IoStatus LinkStream::SendAll(const void* data, std::size_t size_bytes, int timeout_ms) {
-    if (ssl_ == nullptr) return netproto::SendAll(fd_, data, size_bytes, timeout_ms);
     std::lock_guard whole(send_mutex_);
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     auto* p = static_cast<uint8_t*>(const_cast<void*>(data));
@@ -249,15 +243,6 @@ IoStatus LinkStream::SendAll(const void* data, std::size_t size_bytes, int timeo
 IoStatus LinkStream::SendSome(const void* data, std::size_t size_bytes, std::size_t& sent_bytes) {
     sent_bytes = 0;
     if (size_bytes == 0) return IoStatus::kOk;
-    if (ssl_ == nullptr) {
-        const ssize_t n = ::send(fd_, data, size_bytes, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n >= 0) {
-            sent_bytes = static_cast<std::size_t>(n);
-            return IoStatus::kOk;
-        }
-        if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return IoStatus::kOk;
-        return (errno == EPIPE || errno == ECONNRESET) ? IoStatus::kClosed : IoStatus::kError;
-    }
     std::lock_guard whole(send_mutex_);
     short want = 0;
     return TlsCall(true, const_cast<void*>(data), size_bytes, sent_bytes, want);
@@ -265,9 +250,6 @@ IoStatus LinkStream::SendSome(const void* data, std::size_t size_bytes, std::siz
 
 IoStatus LinkStream::RecvSome(void* data, std::size_t capacity_bytes, int timeout_ms,
                               std::size_t& received_bytes) {
-    if (ssl_ == nullptr) {
-        return netproto::RecvSome(fd_, data, capacity_bytes, timeout_ms, received_bytes);
-    }
     received_bytes = 0;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
@@ -280,7 +262,6 @@ IoStatus LinkStream::RecvSome(void* data, std::size_t capacity_bytes, int timeou
 }
 
 bool LinkStream::HasBuffered() {
-    if (ssl_ == nullptr) return false;
     std::lock_guard lock(tls_mutex_);
     return SSL_pending(ssl_) > 0;
 }

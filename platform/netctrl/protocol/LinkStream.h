@@ -19,10 +19,12 @@ class TlsIdentity;
 
 // One connection to or from a recorder: TLS 1.3 over a TCP socket (docs/protocol.md). Safe for
 // one reader and any number of senders at once: TLS calls take turns under a lock that is never
-// held while waiting for the socket, and whole sends take turns among themselves.
+// held while waiting for the socket, and whole sends take turns among themselves. Its input and
+// output are virtual only so that a benchmark can measure against a link of its own without
+// TLS, which no program links.
 class LinkStream {
 public:
-    ~LinkStream();  // closes the socket
+    virtual ~LinkStream();  // closes the socket
     LinkStream(const LinkStream&) = delete;
     LinkStream& operator=(const LinkStream&) = delete;
 
@@ -35,31 +37,29 @@ public:
     // (may be null) cuts it short.
     static std::unique_ptr<LinkStream> Accept(int fd, const TlsIdentity& identity, int timeout_ms,
                                               const std::atomic<bool>* stop, std::string& error);
-    // No TLS at all, for measuring what TLS costs; the binding is all zero. Operators' programs
-    // never open one (docs/protocol.md).
-    static std::unique_ptr<LinkStream> PlainForMeasurement(int fd);
-
     int Fd() const { return fd_; }
-    bool Encrypted() const { return ssl_ != nullptr; }
     // The TLS exporter value of this connection: the log-in's session id.
     const ChannelBinding& Binding() const { return binding_; }
 
     // As the socket helpers of the same names.
-    IoStatus SendAll(const void* data, std::size_t size_bytes, int timeout_ms);
-    IoStatus RecvSome(void* data, std::size_t capacity_bytes, int timeout_ms,
-                      std::size_t& received_bytes);
+    virtual IoStatus SendAll(const void* data, std::size_t size_bytes, int timeout_ms);
+    virtual IoStatus RecvSome(void* data, std::size_t capacity_bytes, int timeout_ms,
+                              std::size_t& received_bytes);
     // Sends what the socket takes now; sent_bytes 0 when it takes nothing. After a partial
     // send the next call must offer the rest, at least, and not less.
-    IoStatus SendSome(const void* data, std::size_t size_bytes, std::size_t& sent_bytes);
+    virtual IoStatus SendSome(const void* data, std::size_t size_bytes, std::size_t& sent_bytes);
     // Bytes already decrypted and waiting: a readable socket is not the only sign of input.
-    bool HasBuffered();
+    virtual bool HasBuffered();
     // Ends both directions: blocked calls return at once.
     void Shutdown();
     // Why the last kError happened, when TLS said.
     std::string LastTlsError() const;
 
-private:
+protected:
+    // Takes the socket over; ssl null only for a link without TLS.
     LinkStream(int fd, ssl_st* ssl);
+
+private:
     // One TLS call under the lock: > 0 bytes moved; 0 wait for want_events; < 0 end.
     IoStatus TlsCall(bool write, void* data, std::size_t size_bytes, std::size_t& moved,
                      short& want_events);

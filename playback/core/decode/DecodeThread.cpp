@@ -61,8 +61,6 @@ void CDecodeThread::SetGrid(const CVideoGridLayout* grid) {
 
 void CDecodeThread::SetSpeedSink(TextSink sink) { speed_sink_ = std::move(sink); }
 
-void CDecodeThread::SetSpeedClock(CBackupSpeed::Clock clock) { speed_ = CBackupSpeed(clock); }
-
 int CDecodeThread::StartDecodeThread() {
     picture_.reset(NewBuffer(kPictureBytes));
     raw_.reset(NewBuffer(kMaxFramePayloadBytes));

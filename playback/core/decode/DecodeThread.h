@@ -59,8 +59,6 @@ public:
     void SetGrid(const CVideoGridLayout* grid);
     // The backup's speed line, given on the decode thread.
     void SetSpeedSink(TextSink sink);
-    // The clock of the backup's rate (tests).
-    void SetSpeedClock(CBackupSpeed::Clock clock);
 
     // Buffers, decoders at 720 x 576, the network layer, then the thread. 1, or -1 with
     // everything released again.

@@ -19,6 +19,7 @@
 #include "platform/netctrl/protocol/LoginPake.h"
 #include "platform/netctrl/protocol/MessageDecoder.h"
 #include "platform/netctrl/protocol/SocketIo.h"
+#include "platform/netctrl/testing/PlainLinkStream.h"
 #include "tests/support/FuzzScratch.h"
 #include "tools/recorder-emulator/RecorderSession.h"
 #include "tools/recorder-emulator/RecorderState.h"
@@ -122,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return 0;
     static RecorderThread* recorder = new RecorderThread;  // never joined: lives to the end
     recorder->Start(fds[1]);
-    const auto client = netproto::LinkStream::PlainForMeasurement(fds[0]);
+    const auto client = netproto::PlainLinkStream::Take(fds[0]);
     if (data[0] % 2 == 0 || LogIn(*client)) {
         client->SendAll(data + 1, size - 1, kWaitMs);
     }

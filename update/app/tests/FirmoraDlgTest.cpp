@@ -1,11 +1,10 @@
+#include "tests/support/QtWaits.h"
 #include "update/app/DlgLogin.h"
 #include "update/app/FirmoraDlg.h"
 #include "update/app/tests/FirmoraFixture.h"
 #include "update/core/ToolText.h"
 
 namespace {
-
-constexpr int kWait_ms = 10000;
 
 class FirmoraDlgTest : public FirmoraFixture {
 protected:
@@ -66,7 +65,7 @@ TEST_F(FirmoraDlgTest, OnlyTheSuperUserStaysLoggedIn) {
         EXPECT_EQ(boxes_.Texts().mid(static_cast<qsizetype>(before)), c.messages);
         EXPECT_EQ(LinkState(), kLinkIdle);
         net_.DisConnect();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return emulator_.LoggedInUsers(0).empty(); }, kWait_ms));
+        EXPECT_TRUE(RunEventsUntil([&] { return emulator_.LoggedInUsers(0).empty(); }));
     }
 
     // A user name typed in lower case goes out in upper case.
@@ -74,18 +73,18 @@ TEST_F(FirmoraDlgTest, OnlyTheSuperUserStaysLoggedIn) {
     EXPECT_EQ(LinkState(), kLinkLoggedIn);
     EXPECT_EQ(window_->Login().User(), "ADMIN");
     EXPECT_EQ(emulator_.LoggedInUsers(0), std::vector<std::string>{"ADMIN"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !Enabled("connect"); }, kWait_ms));
+    EXPECT_TRUE(RunEventsUntil([&] { return !Enabled("connect"); }));
     EXPECT_TRUE(Enabled("disconnect") && Enabled("channel_title"));
 
     Click(window_.get(), "disconnect");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Enabled("connect"); }, kWait_ms));
+    EXPECT_TRUE(RunEventsUntil([&] { return Enabled("connect"); }));
     EXPECT_FALSE(Enabled("disconnect") || Enabled("channel_title"));
 
     // A lost link is reset by the poll, and the buttons follow.
     Connect(Server(), "ADMIN", "admin");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Enabled("connect"); }, kWait_ms));
+    ASSERT_TRUE(RunEventsUntil([&] { return !Enabled("connect"); }));
     emulator_.InjectFault(0, Fault::kDropLink);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Enabled("connect"); }, kWait_ms));
+    EXPECT_TRUE(RunEventsUntil([&] { return Enabled("connect"); }));
     EXPECT_EQ(LinkState(), kLinkIdle);
 }
 
@@ -116,5 +115,5 @@ TEST_F(FirmoraDlgTest, EscapeStaysAndExitStopsTheLink) {
     Click(window_.get(), "exit");
     EXPECT_FALSE(window_->isVisible());
     EXPECT_EQ(LinkState(), kLinkIdle);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return emulator_.LoggedInUsers(0).empty(); }, kWait_ms));
+    EXPECT_TRUE(RunEventsUntil([&] { return emulator_.LoggedInUsers(0).empty(); }));
 }

@@ -8,6 +8,7 @@
 #include "common/ui/widgets/SkinBitmap.h"
 #include "common/ui/widgets/SkinButton.h"
 #include "common/ui/widgets/tests/WidgetTestSupport.h"
+#include "tests/support/QtWaits.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_F(SkinButtonTest, StateImageFollowsPressedThenDisabledThenHover) {
     button.setDown(false);
     button.setEnabled(true);
     MoveMouse(button, QPoint(20, 20));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return button.IsHover(); }, 1000));
+    ASSERT_TRUE(RunEventsUntil([&] { return button.IsHover(); }));
     EXPECT_EQ(button.StateImage(), "h.bmp");
     button.setEnabled(false);
     EXPECT_EQ(button.StateImage(), "d.bmp");  // disabled under the pointer
@@ -107,7 +108,7 @@ TEST_F(SkinButtonTest, LeavingAndComingBackReArmsHover) {
     button.resize(40, 40);
     for (int round = 0; round < 2; ++round) {
         MoveMouse(button, QPoint(10, 20));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return button.IsHover(); }, 1000)) << round;
+        ASSERT_TRUE(RunEventsUntil([&] { return button.IsHover(); })) << round;
         LeaveWidget(button);
         EXPECT_FALSE(button.IsHover());
     }

@@ -9,7 +9,7 @@
 
 #include "bench/support/BenchPairs.h"
 #include "platform/netctrl/NetCtrl.h"
-#include "platform/netctrl/testing/PlainLinkForMeasurement.h"
+#include "platform/netctrl/testing/PlainLinkStream.h"
 #include "tools/recorder-emulator/RecorderEmulator.h"
 
 namespace {
@@ -36,14 +36,14 @@ void BM_LogInTlsAgainstPlain(benchmark::State& state) {
         return;
     }
     NetCtrl net;
+    NetCtrl plain_net(NetTimeouts{}, {}, netproto::PlainLinkStream::Open);
     net.InitNetWork();
+    plain_net.InitNetWork();
     for (auto _ : state) {
         const double tls_us = LogInUs(net, emulator.Port(0));
-        UsePlainLinksForMeasurement(true);
-        const double plain_us = LogInUs(net, emulator.Port(1));
-        UsePlainLinksForMeasurement(false);
+        const double plain_us = LogInUs(plain_net, emulator.Port(1));
         if (tls_us < 0 || plain_us < 0) {
-            state.SkipWithError(net.LastError().c_str());
+            state.SkipWithError((tls_us < 0 ? net : plain_net).LastError().c_str());
             break;
         }
         AddPairTimes("log-in, TLS against plain", tls_us, plain_us);
