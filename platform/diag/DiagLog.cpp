@@ -13,7 +13,9 @@ spdlog::logger& Log(const std::string& module) {
     static std::mutex mutex;
     std::lock_guard lock(mutex);
     static const bool kLevelsRead = [] {
-        spdlog::set_level(spdlog::level::off);
+        // Warnings and errors unless asked otherwise: a program that plays no sound or drops a
+        // recorder says why without a setting.
+        spdlog::set_level(spdlog::level::warn);
         if (const char* levels = std::getenv(kLevelVariable)) {
             spdlog::cfg::helpers::load_levels(levels);
         }

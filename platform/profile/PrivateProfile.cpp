@@ -1,12 +1,11 @@
 #include "platform/profile/PrivateProfile.h"
 
 #include "platform/profile/ReplaceFile.h"
+#include "platform/profile/WholeFile.h"
 #include "platform/text/Utf8Cut.h"
 
 #include <cstdint>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -37,12 +36,9 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 
 // Whole file, or nothing when it cannot be read (missing file reads as no file).
 std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string content = text.str();
-    if (content.starts_with(kUtf8Bom)) content.erase(0, kUtf8Bom.size());
+    std::string error;
+    std::optional<std::string> content = ReadWholeFile(path, error);
+    if (content && content->starts_with(kUtf8Bom)) content->erase(0, kUtf8Bom.size());
     return content;
 }
 

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "platform/profile/WholeFile.h"
+
 namespace {
 
 constexpr int kMaxLinks = 40;  // the kernel's own limit on a chain of links
@@ -20,18 +22,6 @@ bool WriteAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
-}
-
-std::optional<std::string> ReadAll(int fd) {
-    std::string content;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return std::nullopt;
-        if (got == 0) return content;
-        content.append(buffer, static_cast<std::size_t>(got));
-    }
 }
 
 // Makes the rename itself survive a power cut; the file is already complete either way.
@@ -131,7 +121,8 @@ bool UpdateFile(const std::string& path, const FileChange& change, mode_t new_fi
     bool ok = false;
     struct stat info {};
     if (::fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode) && !IsReadOnly(*target, info)) {
-        const auto current = ReadAll(file.fd);
+        std::string error;
+        const auto current = ReadWholeFile(file.fd, error);
         const auto next = current ? change(*current) : std::nullopt;
         ok = next && ReplaceLocked(*target, *next, info.st_mode & 07777);
     }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/profile/WholeFile.h"
+
 namespace {
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
@@ -15,22 +17,9 @@ std::string Reason(const std::string& path) { return path + ": " + std::strerror
 
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path,
                                                        std::string* error) {
-    File file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) {
-        *error = Reason(path);
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t block[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file.get())) > 0) {
-        bytes.insert(bytes.end(), block, block + got);
-    }
-    if (std::ferror(file.get())) {
-        *error = Reason(path);
-        return std::nullopt;
-    }
-    return bytes;
+    const std::optional<std::string> content = ReadWholeFile(path, *error);
+    if (!content) return std::nullopt;
+    return std::vector<std::uint8_t>(content->begin(), content->end());
 }
 
 bool WriteFileBytes(const std::string& path, const void* data, std::size_t size_bytes,

@@ -1,9 +1,8 @@
 #include "liveview/core/store/UserStore.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "liveview/core/store/UssLayout.h"
 #include "platform/profile/ProgramFolder.h"
 #include "platform/profile/ReplaceFile.h"
+#include "platform/profile/WholeFile.h"
 
 namespace {
 
@@ -27,15 +27,11 @@ std::optional<std::vector<uint8_t>> ReadTail(const std::string& path) {
     const auto type = std::filesystem::status(path, error).type();
     if (type == std::filesystem::file_type::not_found) return std::vector<uint8_t>{};
     if (type != std::filesystem::file_type::regular) return std::nullopt;
-    const std::uintmax_t size_bytes = std::filesystem::file_size(path, error);
-    if (error) return std::nullopt;
-    if (size_bytes <= kUssFileBytes) return std::vector<uint8_t>{};
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> tail(size_bytes - kUssFileBytes);
-    in.seekg(static_cast<std::streamoff>(kUssFileBytes));
-    in.read(reinterpret_cast<char*>(tail.data()), static_cast<std::streamsize>(tail.size()));
-    if (!in || in.gcount() != static_cast<std::streamsize>(tail.size())) return std::nullopt;
-    return tail;
+    std::string read_error;
+    const auto content = ReadWholeFile(path, read_error);
+    if (!content) return std::nullopt;
+    if (content->size() <= kUssFileBytes) return std::vector<uint8_t>{};
+    return std::vector<uint8_t>(content->begin() + kUssFileBytes, content->end());
 }
 
 // True when source is gone or now has a copy at copy_path.
@@ -58,12 +54,12 @@ UssLoadStatus CUserStore::Load(UserStoreContent& out) {
     const auto type = std::filesystem::status(path_, error).type();
     if (type == std::filesystem::file_type::not_found) return UssLoadStatus::kNoFile;
     if (type != std::filesystem::file_type::regular) return UssLoadStatus::kReadError;
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return UssLoadStatus::kReadError;
-    std::vector<uint8_t> bytes(kUssFileBytes);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) return UssLoadStatus::kReadError;
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    std::string read_error;
+    const auto content = ReadWholeFile(path_, read_error);
+    if (!content) return UssLoadStatus::kReadError;
+    // Only the store is decoded; what follows it stays as it is (ReadTail).
+    const std::vector<uint8_t> bytes(content->begin(),
+                                     content->begin() + std::min(content->size(), kUssFileBytes));
 
     const UssLoadStatus status = DecodeUserStore(bytes, out);
     keep_damaged_ = status == UssLoadStatus::kShortFile || status == UssLoadStatus::kRepaired;

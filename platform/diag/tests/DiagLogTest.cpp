@@ -9,18 +9,19 @@ namespace {
 
 // The variable is read once, at the first use of the log: each case runs in a process of its
 // own, as a program would.
-TEST(DiagLog, LevelsComeFromTheEnvironmentAndAreOffWithout) {
+TEST(DiagLog, LevelsComeFromTheEnvironmentAndAreWarnWithout) {
     struct Case {
         const char* variable;  // nullptr: unset
         const char* module;
         spdlog::level::level_enum level;
     };
     const Case cases[] = {
-        {nullptr, "liveview", spdlog::level::off},
+        {nullptr, "liveview", spdlog::level::warn},
         {"debug", "liveview", spdlog::level::debug},
+        {"off", "liveview", spdlog::level::off},
         {"warn,netctrl=debug", "netctrl", spdlog::level::debug},
-        {"warn,netctrl=debug", "liveview", spdlog::level::warn},
-        {"netctrl=info", "liveview", spdlog::level::off},
+        {"error,netctrl=debug", "liveview", spdlog::level::err},
+        {"netctrl=info", "liveview", spdlog::level::warn},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.variable ? c.variable : "(unset)") + " " + c.module);

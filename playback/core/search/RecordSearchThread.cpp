@@ -4,7 +4,7 @@
 
 CRecordSearchThread::CRecordSearchThread(NetCtrl& connection, PageSink on_page, EndSink on_end)
     : connection_(connection), on_page_(std::move(on_page)), on_end_(std::move(on_end)) {
-    worker_ = std::thread([this] { Run(); });
+    worker_ = std::jthread([this](const std::stop_token& stop) { Run(stop); });
 }
 
 CRecordSearchThread::~CRecordSearchThread() { Stop(); }
@@ -27,24 +27,23 @@ void CRecordSearchThread::Cancel() {
 
 void CRecordSearchThread::WaitForDay() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !day_pending_ || stopping_; });
+    changed_.wait(lock, worker_.get_stop_token(), [this] { return !day_pending_; });
 }
 
 void CRecordSearchThread::Stop() {
+    if (!worker_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
-        if (stopping_) return;
-        stopping_ = true;
         pending_.reset();
         ++latest_;
-        changed_.notify_all();
     }
+    worker_.request_stop();
     worker_.join();
 }
 
 bool CRecordSearchThread::Current(std::uint64_t search) {
     std::lock_guard lock(mutex_);
-    return search == latest_ && !stopping_;
+    return search == latest_;  // a stop counts latest_ on too
 }
 
 void CRecordSearchThread::DayAsked(std::uint64_t search) {
@@ -53,14 +52,13 @@ void CRecordSearchThread::DayAsked(std::uint64_t search) {
     changed_.notify_all();
 }
 
-void CRecordSearchThread::Run() {
+void CRecordSearchThread::Run(const std::stop_token& stop) {
     for (;;) {
         Request request;
         std::uint64_t search = 0;
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return stopping_ || pending_.has_value(); });
-            if (stopping_) return;
+            if (!changed_.wait(lock, stop, [this] { return pending_.has_value(); })) return;
             request = *pending_;
             pending_.reset();
             search = latest_;

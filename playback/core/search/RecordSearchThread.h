@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <thread>
 
 #include "playback/core/search/DayRecordSearch.h"
@@ -43,7 +44,7 @@ public:
     void Stop();
 
 private:
-    void Run();
+    void Run(const std::stop_token& stop);
     bool Current(std::uint64_t search);
     void DayAsked(std::uint64_t search);
 
@@ -51,11 +52,10 @@ private:
     const PageSink on_page_;
     const EndSink on_end_;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable_any changed_;  // also wakes at a stop request
     std::optional<Request> pending_;
     std::uint64_t latest_ = 0;  // the number of the last search started or cancelled
     bool day_pending_ = false;  // the latest search has not asked for its day yet
-    bool stopping_ = false;
-    RecordPage page_{};  // the worker's only
-    std::thread worker_;
+    RecordPage page_{};         // the worker's only
+    std::jthread worker_;
 };

@@ -3,7 +3,10 @@
 // field in the wrong place or of the wrong width on both sides at once.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,12 +20,22 @@ using namespace netproto;
 
 namespace {
 
-// Hex as the document writes it: groups of hex digits, and 00*n for n zero bytes.
+// Hex as the document writes it: groups of hex digits, 00*n for n zero bytes, and n..m for the
+// 32-bit integers n to m.
 std::vector<uint8_t> Bytes(const std::string& text) {
     std::vector<uint8_t> out;
     std::istringstream in(text);
     std::string group;
     while (in >> group) {
+        if (const auto dots = group.find(".."); dots != std::string::npos) {
+            for (uint32_t n = std::stoul(group.substr(0, dots));
+                 n <= std::stoul(group.substr(dots + 2)); ++n) {
+                for (int shift = 0; shift < 32; shift += 8) {
+                    out.push_back(static_cast<uint8_t>(n >> shift));
+                }
+            }
+            continue;
+        }
         if (const auto star = group.find('*'); star != std::string::npos) {
             out.insert(out.end(), std::stoul(group.substr(star + 1)),
                        static_cast<uint8_t>(std::stoul(group.substr(0, star), nullptr, 16)));
@@ -44,12 +57,54 @@ Array Counting(uint8_t first) {
     return a;
 }
 
-DiskReply OneDisk() {
+// A record of 32-bit fields holding first, first + 1, ... in order: a field read from or
+// written to another's place shows.
+template <typename Record>
+Record CountingFields(int32_t first) {
+    static_assert(sizeof(Record) % sizeof(int32_t) == 0);
+    Record record;
+    for (std::size_t i = 0; i < sizeof(Record) / sizeof(int32_t); ++i) {
+        const int32_t value = first + static_cast<int32_t>(i);
+        std::memcpy(reinterpret_cast<char*>(&record) + i * sizeof value, &value, sizeof value);
+    }
+    return record;
+}
+
+// The record's fields in order, so that a mismatch names the field's place.
+template <typename Record>
+std::vector<int32_t> Fields(const Record& record) {
+    constexpr std::size_t kBytes = sizeof(Record);
+    std::vector<int32_t> fields(kBytes / sizeof(int32_t));
+    std::memcpy(fields.data(), &record, kBytes);
+    return fields;
+}
+
+DiskReply EveryDisk() {
     DiskReply reply;
-    reply.disk_count = 1;
-    reply.disks[0].nSizeMB = 500000;
-    reply.disks[0].nFreePercent = 40;
+    reply.disk_count = kDvrMaxDisks;
+    const auto disks = CountingFields<std::array<_DVR_DISK_INFO_, kDvrMaxDisks>>(1);
+    std::memcpy(reply.disks, disks.data(), sizeof reply.disks);
     return reply;
+}
+
+// The decoded record fields of the messages whose records the table fills, field by field.
+void ExpectSameRecords(const Body& decoded, const Body& expected) {
+    if (const auto* e = std::get_if<LoginReply>(&expected)) {
+        const auto& d = std::get<LoginReply>(decoded);
+        EXPECT_EQ(d.result, e->result);
+        EXPECT_EQ(d.mac, e->mac);
+        EXPECT_EQ(Fields(d.info), Fields(e->info));
+    } else if (const auto* e = std::get_if<DiskReply>(&expected)) {
+        const auto& d = std::get<DiskReply>(decoded);
+        EXPECT_EQ(d.disk_count, e->disk_count);
+        EXPECT_EQ(Fields(d.disks), Fields(e->disks));
+    } else if (const auto* e = std::get_if<ParaReply>(&expected)) {
+        const auto& d = std::get<ParaReply>(decoded);
+        EXPECT_EQ(d.result, e->result);
+        EXPECT_EQ(Fields(d.para), Fields(e->para));
+    } else if (const auto* e = std::get_if<ParaSet>(&expected)) {
+        EXPECT_EQ(Fields(std::get<ParaSet>(decoded).para), Fields(e->para));
+    }
 }
 
 Frame OneFrame() {
@@ -99,19 +154,16 @@ TEST(GoldenBytes, EveryMessageTypeEncodesAndDecodesAsDocumented) {
          "404142434445464748494a4b4c4d4e4f505152535455565758595a5b5c5d5e5f"
          "606162636465666768696a6b6c6d6e6f707172737475767778797a7b7c7d7e7f"},
         {"LoginReply",
-         {2, LoginReply{0, Counting<Tag>(128), {}}},
+         {2, LoginReply{0, Counting<Tag>(128), CountingFields<_DVR_MACHINE_INFO_>(1)}},
          "44565250 0300 0400 02000000 24010000 00000000 "
          "808182838485868788898a8b8c8d8e8f909192939495969798999a9b9c9d9e9f"
          "a0a1a2a3a4a5a6a7a8a9aaabacadaeafb0b1b2b3b4b5b6b7b8b9babbbcbdbebf "
-         "00*224"},
+         "1..56"},
         {"Logout", {3, Logout{}}, "44565250 0300 0500 03000000 00000000"},
         {"KeepAlive", {4, KeepAlive{}}, "44565250 0300 0600 04000000 00000000"},
         {"Ack", {0x01020304, Ack{-2}}, "44565250 0300 0700 04030201 04000000 feffffff"},
         {"DiskQuery", {5, DiskQuery{}}, "44565250 0300 1000 05000000 00000000"},
-        {"DiskReply",
-         {5, OneDisk()},
-         "44565250 0300 1100 05000000 c4000000 01000000 20a1070028000000 "
-         "00*184"},
+        {"DiskReply", {5, EveryDisk()}, "44565250 0300 1100 05000000 c4000000 08000000 1..48"},
         {"LampQuery", {6, LampQuery{}}, "44565250 0300 1200 06000000 00000000"},
         {"LampReply",
          {6, LampReply{0x21, 0x03}},
@@ -135,9 +187,11 @@ TEST(GoldenBytes, EveryMessageTypeEncodesAndDecodesAsDocumented) {
          "0100000002000000030000000100000000000000"},
         {"ParaGet", {12, ParaGet{}}, "44565250 0300 3100 0c000000 00000000"},
         {"ParaReply",
-         {12, ParaReply{0, {}}},
-         "44565250 0300 3200 0c000000 08030000 00000000 00*772"},
-        {"ParaSet", {13, ParaSet{}}, "44565250 0300 3300 0d000000 04030000 00*772"},
+         {12, ParaReply{0, CountingFields<NET_MAC_SET_PARA>(1)}},
+         "44565250 0300 3200 0c000000 08030000 00000000 1..193"},
+        {"ParaSet",
+         {13, ParaSet{CountingFields<NET_MAC_SET_PARA>(1)}},
+         "44565250 0300 3300 0d000000 04030000 1..193"},
         {"RecListQuery",
          {14, RecListQuery{1090707, 0}},
          "44565250 0300 4000 0e000000 08000000 93a4100000000000"},
@@ -179,6 +233,7 @@ TEST(GoldenBytes, EveryMessageTypeEncodesAndDecodesAsDocumented) {
         ASSERT_EQ(decoder.Next(decoded), DecodeStatus::kMessage) << decoder.Error();
         EXPECT_EQ(TypeOf(decoded.body), TypeOf(g.message.body));
         EXPECT_EQ(decoded.request_id, g.message.request_id);
+        ExpectSameRecords(decoded.body, g.message.body);
         std::vector<uint8_t> again;
         ASSERT_TRUE(EncodeMessage(decoded, again, error)) << error;
         EXPECT_EQ(again, expected);
