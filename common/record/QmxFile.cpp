@@ -238,10 +238,8 @@ int CQmxFile::FailWriteLocked(int error) {
     error_number_ = error;
     // The frame that failed leaves no part of itself behind: the pair ends with the last frame
     // written whole.
-    // The index first: what it keeps of itself points only at data written before it.
-    const bool index_whole = index_out_.CutTo(kIndexHeadBytes + written_records_ * kRecordBytes);
-    const bool data_whole = data_out_.CutTo(data_offset_);
-    if (!data_whole || !index_whole) KeepWholeFramesLocked();
+    data_out_.CutTo(data_offset_);
+    KeepWholeFramesLocked();
     if (written_records_ == 0) {
         RemoveEmptyPairLocked();
     } else {
@@ -250,12 +248,11 @@ int CQmxFile::FailWriteLocked(int error) {
     return kBadRecord;
 }
 
-// After a write the disk failed (not one it had no room for): the index is cut back to the
-// records whose payloads lie whole in the data file.
-void CQmxFile::KeepWholeFramesLocked() {
-    const uint64_t index_bytes = index_out_.Size();
-    uint64_t records =
-        index_bytes < kIndexHeadBytes ? 0 : (index_bytes - kIndexHeadBytes) / kRecordBytes;
+// Once the data file is final: the index keeps the records whose payloads lie whole in it, and
+// is cut back before any record beyond them is written, so that even after a failed write no
+// record reaches the disk ahead of its payload. True when it kept and wrote every record.
+bool CQmxFile::KeepWholeFramesLocked() {
+    uint64_t records = written_records_;
     while (records > 0) {
         _NET_FRAME_HEAD_ record;
         if (!index_out_.ReadAt(kIndexHeadBytes + (records - 1) * kRecordBytes, &record,
@@ -266,20 +263,27 @@ void CQmxFile::KeepWholeFramesLocked() {
         if (uint64_t{record.nOffset} + record.nLength <= data_out_.Size()) break;
         --records;
     }
-    index_out_.CutTo(kIndexHeadBytes + records * kRecordBytes);
-    frames_in_pairs_ -= written_records_ - std::min(records, written_records_);
+    const bool written = index_out_.CutTo(kIndexHeadBytes + records * kRecordBytes);
+    if (!written) {
+        // The index's own write failed: it ends with the last record that reached it whole.
+        const uint64_t index_bytes = index_out_.Size();
+        records = index_bytes < kIndexHeadBytes
+                      ? 0
+                      : std::min(records, (index_bytes - kIndexHeadBytes) / kRecordBytes);
+        index_out_.CutTo(kIndexHeadBytes + records * kRecordBytes);
+    }
+    const bool kept_all = records == written_records_;
+    frames_in_pairs_ -= written_records_ - records;
     written_records_ = records;
+    return written && kept_all;
 }
 
 bool CQmxFile::ClosePairLocked() {
     if (!index_out_.IsOpen() && !data_out_.IsOpen()) return true;
-    // Writing the index out writes the data before it.
-    const bool index_flushed = index_out_.CutTo(index_out_.Size());
     const bool data_flushed = data_out_.CutTo(data_out_.Size());
-    if (!data_flushed || !index_flushed) {
-        error_number_ = errno;
-        KeepWholeFramesLocked();
-    }
+    const int data_error = errno;
+    const bool index_flushed = KeepWholeFramesLocked();
+    if (!data_flushed || !index_flushed) error_number_ = data_flushed ? errno : data_error;
     index_out_.Close();
     data_out_.Close();
     index_path_.clear();

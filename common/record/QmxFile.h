@@ -103,7 +103,7 @@ private:
     // ends with the last frame that reached it whole).
     bool ClosePairLocked();
     int FailWriteLocked(int error);
-    void KeepWholeFramesLocked();
+    bool KeepWholeFramesLocked();
     void RemoveEmptyPairLocked();
     void SyncWhenDueLocked();
     _NET_FRAME_HEAD_ RecordAt(uint32_t position) const;

@@ -101,6 +101,7 @@ bool CReservedFile::Append(const void* bytes, std::size_t length) {
         written_ = before;
         writer_.Attach(file_, fd_, before);
     }
+    buffer_.clear();
     size_ = written_;
     errno = error;
     return false;
@@ -118,24 +119,28 @@ bool CReservedFile::HandOver() {
     return !writer_.Failed() || Flush();
 }
 
-bool CReservedFile::Flush() {
-    HandOverBuffered();
-    const bool flushed = writer_.Drain();
+bool CReservedFile::Settle() {
+    const bool drained = writer_.Drain();
     const int error = errno;
     written_ = writer_.Written(file_);
-    if (!flushed) {
-        size_ = written_;
-        errno = error;
-    }
-    return flushed;
+    const std::vector<std::uint8_t> dropped = writer_.TakeDropped(file_);
+    buffer_.insert(buffer_.begin(), dropped.begin(), dropped.end());
+    errno = error;
+    return drained;
+}
+
+bool CReservedFile::Flush() {
+    HandOverBuffered();
+    return Settle();
 }
 
 bool CReservedFile::CutTo(std::uint64_t size_bytes) {
     if (fd_ < 0) return true;
-    // Only the buffered bytes before the cut are written out.
-    const std::uint64_t handed_over = size_ - buffer_.size();
+    if (earlier_ != nullptr) earlier_->HandOverBuffered();
+    static_cast<void>(Settle());
+    // Only the bytes before the cut are written out.
     buffer_.resize(static_cast<std::size_t>(
-        std::min<std::uint64_t>(size_bytes - std::min(size_bytes, handed_over), buffer_.size())));
+        std::min<std::uint64_t>(size_bytes - std::min(size_bytes, written_), buffer_.size())));
     static_cast<void>(Flush());
     const int error = errno;
     const std::uint64_t end = std::min(size_bytes, written_);
@@ -145,14 +150,31 @@ bool CReservedFile::CutTo(std::uint64_t size_bytes) {
         static_cast<void>(::lseek(fd_, static_cast<off_t>(end), SEEK_SET));
         writer_.Attach(file_, fd_, end);
     }
+    // What did not reach the file is given up.
+    buffer_.clear();
     size_ = written_;
     errno = error;
     return size_ == size_bytes;
 }
 
 bool CReservedFile::ReadAt(std::uint64_t offset, void* bytes, std::size_t length) {
-    if (fd_ < 0 || !Flush()) return false;
-    return ::pread(fd_, bytes, length, static_cast<off_t>(offset)) == static_cast<ssize_t>(length);
+    if (fd_ < 0) return false;
+    static_cast<void>(Settle());
+    if (offset + length > written_ + buffer_.size()) return false;
+    auto* out = static_cast<std::uint8_t*>(bytes);
+    if (offset < written_) {
+        const auto from_file =
+            static_cast<std::size_t>(std::min<std::uint64_t>(length, written_ - offset));
+        if (::pread(fd_, out, from_file, static_cast<off_t>(offset)) !=
+            static_cast<ssize_t>(from_file)) {
+            return false;
+        }
+        out += from_file;
+        offset += from_file;
+        length -= from_file;
+    }
+    std::copy_n(buffer_.begin() + static_cast<std::ptrdiff_t>(offset - written_), length, out);
+    return true;
 }
 
 bool CReservedFile::Close() {

@@ -16,8 +16,8 @@
 //
 // Full buffers are written out by the CWriteBehind it is given, as file number file of the
 // set, which may be shared with other files; a write that fails there (the disk failed a write
-// it had room for) makes the next Append, CutTo, ReadAt or Close fail, with the file ending at
-// what reached it.
+// it had room for) makes the next Append fail, and CutTo and Close then end the file at what
+// reached it.
 class CReservedFile {
 public:
     CReservedFile(CWriteBehind& writer, int file, std::size_t buffer_bytes,
@@ -47,14 +47,18 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     // Bytes in the file, buffered ones included.
     std::uint64_t Size() const { return size_; }
-    // Reads back bytes that reached the disk (flushing first). false when they cannot be.
+    // Reads back bytes of the file, from the disk or from those not yet written, without
+    // writing any. false when they cannot be.
     bool ReadAt(std::uint64_t offset, void* bytes, std::size_t length);
 
 private:
     bool Reserve(std::uint64_t end);
     // Hands the full buffer to the writer; false (errno set) once a write there failed.
     bool HandOver();
-    // Hands the buffer over and waits until everything handed over is written.
+    // Waits until everything handed over is written; bytes a failure kept from the file come
+    // back to the buffer, ahead of those not handed over. false (errno set) after a failure.
+    bool Settle();
+    // Hands the buffer over and settles.
     bool Flush();
 
     CWriteBehind& writer_;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -43,6 +44,7 @@ void CWriteBehind::Attach(int file, int fd, std::uint64_t written_bytes) {
     std::lock_guard lock(mutex_);
     fd_.at(static_cast<std::size_t>(file)) = fd;
     written_.at(static_cast<std::size_t>(file)) = written_bytes;
+    dropped_.at(static_cast<std::size_t>(file)).clear();
     error_ = 0;
     failed_.store(false, std::memory_order_release);
 }
@@ -50,6 +52,12 @@ void CWriteBehind::Attach(int file, int fd, std::uint64_t written_bytes) {
 void CWriteBehind::Detach(int file) {
     std::lock_guard lock(mutex_);
     fd_.at(static_cast<std::size_t>(file)) = -1;
+    dropped_.at(static_cast<std::size_t>(file)).clear();
+}
+
+std::vector<std::uint8_t> CWriteBehind::TakeDropped(int file) {
+    std::lock_guard lock(mutex_);
+    return std::exchange(dropped_.at(static_cast<std::size_t>(file)), {});
 }
 
 bool CWriteBehind::StartThreadLocked() {
@@ -130,15 +138,21 @@ void CWriteBehind::Run() {
 
 void CWriteBehind::WriteLocked(std::unique_lock<std::mutex>& lock, Entry& entry) {
     const auto file = static_cast<std::size_t>(entry.file);
-    if (error_ != 0 || entry.bytes.empty()) return;
-    const int fd = fd_.at(file);
-    lock.unlock();
     std::uint64_t written = 0;
-    const bool whole = WriteAll(fd, entry.bytes.data(), entry.bytes.size(), &written);
-    const int error = errno;
-    lock.lock();
-    written_.at(file) += written;
-    if (!whole) FailLocked(error);
+    if (error_ == 0 && !entry.bytes.empty()) {
+        const int fd = fd_.at(file);
+        lock.unlock();
+        const bool whole = WriteAll(fd, entry.bytes.data(), entry.bytes.size(), &written);
+        const int error = errno;
+        lock.lock();
+        written_.at(file) += written;
+        if (!whole) FailLocked(error);
+    }
+    if (error_ != 0) {
+        auto& dropped = dropped_.at(file);
+        dropped.insert(dropped.end(), entry.bytes.begin() + static_cast<std::ptrdiff_t>(written),
+                       entry.bytes.end());
+    }
 }
 
 void CWriteBehind::SyncLocked(std::unique_lock<std::mutex>& lock) {

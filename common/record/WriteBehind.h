@@ -23,6 +23,7 @@
 //
 // A failed write (or sync) keeps what reached the files and drops every buffer after it, of any
 // file, so no file holds bytes handed over after a gap; the failure stays until the next Attach.
+// The bytes dropped are kept for their file's owner (TakeDropped).
 class CWriteBehind {
 public:
     static constexpr int kFiles = 2;
@@ -33,10 +34,13 @@ public:
     CWriteBehind& operator=(const CWriteBehind&) = delete;
 
     // Writes for file (0 to kFiles-1) go to fd from now on (-1: none), which already holds
-    // written_bytes; forgets a failure. Only when nothing waits (after Drain).
+    // written_bytes; forgets a failure and file's dropped bytes. Only when nothing waits (after
+    // Drain).
     void Attach(int file, int fd, std::uint64_t written_bytes);
     // No more writes or syncs for file (its fd is about to close); a failure stays.
     void Detach(int file);
+    // The bytes handed over for file that a failure kept from it, in order; forgets them.
+    std::vector<std::uint8_t> TakeDropped(int file);
     // Hands bytes for file over to be written after those handed over before; gives back an
     // empty buffer to fill next (one written out, its capacity kept, when there is one).
     std::vector<std::uint8_t> Submit(int file, std::vector<std::uint8_t> bytes);
@@ -78,6 +82,7 @@ private:
     bool stop_ = false;
     std::array<int, kFiles> fd_{-1, -1};
     std::array<std::uint64_t, kFiles> written_{};
+    std::array<std::vector<std::uint8_t>, kFiles> dropped_;
     int error_ = 0;
     std::atomic<bool> failed_{false};
     std::thread thread_;
