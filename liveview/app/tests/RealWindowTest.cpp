@@ -232,3 +232,213 @@ TEST(OculanRealWindow, ShowsEveryControlInPlaceAndEachCameraInItsCell) {
     EXPECT_EQ(stored.devices.GetDvrCount(), kRecorders);
     EXPECT_EQ(stored.window_map[CellOfCamera(3, 15)], MakeChannelKey(3, 15));
 }
+
+namespace {
+
+// Two recorders of one camera layout each; device 0 of the store is never connected.
+struct TwoDeviceSuite {
+    EmulatorProgram emulator{
+        "[emulator]\nrecorders = 2\nsandbox = ${FOLDER}/sandbox\n"
+        "[recorder1]\nport = 0\ntype = 1016\ncodec = h264\nsize = 2\nusers = ADMIN:admin:2\n"
+        "[recorder2]\nport = 0\ntype = 1016\ncodec = h264\nsize = 2\nusers = ADMIN:admin:2\n"};
+    TestFolder folder;
+    fs::path program;
+    fs::path records;
+
+    // The store: "Idle" (device 0) and "Front2" (device 1); camera c of device 1 in cell c, of
+    // device 0 in cell 16 + c; recordings go to records/.
+    bool Write() {
+        if (!emulator.Ok()) return false;
+        program = CopyInstalledOculan(SUITE_TREE_DIR "/ClientSoftware", folder.Path());
+        if (program.empty()) return false;
+        records = folder.Path() / "records";
+        fs::create_directories(records);
+        std::vector<std::string> devices;
+        for (const char* name : {"Idle", "Front2"}) {
+            devices.push_back("127.0.0.1:" + std::to_string(emulator.Port(devices.size())) +
+                              ",ADMIN,admin," + name);
+        }
+        if (!WriteDeviceStore(folder.Path(), devices)) return false;
+        CUserStore store(StorePath().string());
+        UserStoreContent content;
+        if (!IsLoaded(store.Load(content))) return false;
+        content.record_directory = records.string();
+        for (int c = 0; c < 16; ++c) {
+            content.window_map[c] = MakeChannelKey(1, c);
+            content.window_map[16 + c] = MakeChannelKey(0, c);
+        }
+        return store.Save(content) == 1;
+    }
+    fs::path StorePath() const { return folder.Path() / "uss.dat"; }
+};
+
+// The buttons a window without a linked device hides.
+std::vector<int> IdleHidden() {
+    return Joined({kDisconnect, kStopRec, kUp, kLeft, kRight, kDown, kEnter, kIrisOpen, kIrisClose,
+                   kFocusNear, kFocusFar, kZoomIn, kZoomOut, kAuto},
+                  kAllDvrLayouts);
+}
+
+ChildProcess::Environment OnScreen(const XvfbServer& xvfb) {
+    return {{"DISPLAY", xvfb.Display()}, {"QT_QPA_PLATFORM", "xcb"}};
+}
+
+std::optional<QRect> WaitForMainWindow(const XvfbServer& xvfb) {
+    std::optional<QRect> window;
+    PollUntil([&] {
+        window = FindWindow(xvfb.Display(), "Oculan");
+        return window && window->size() == QSize(1024, 738);
+    });
+    return window;
+}
+
+// The size of the one recording pair's data file, or -1 while there is not exactly one.
+std::intmax_t RecordedBytes(const fs::path& records) {
+    std::vector<fs::path> data;
+    for (const auto& entry : fs::directory_iterator(records)) {
+        if (entry.path().extension() == ".qmd") data.push_back(entry.path());
+    }
+    return data.size() == 1 ? static_cast<std::intmax_t>(fs::file_size(data.front())) : -1;
+}
+
+bool EveryCameraIn(const XvfbServer& xvfb, const std::vector<QRect>& cells,
+                   int limit_ms = kPollLimit_ms) {
+    return PollUntil(
+        [&] {
+            const QImage screen = GrabScreen(xvfb.Display());
+            for (int i = 0; i < 16; ++i) {
+                if (ChannelOfPicture(screen, cells[static_cast<std::size_t>(i)]) != i) return false;
+            }
+            return true;
+        },
+        limit_ms);
+}
+
+}  // namespace
+
+// DEL of a device never connected, while the device after it streams and records: that device
+// keeps its link, its pictures, its recording pair and its cells of the all-devices view.
+TEST(OculanRealWindow, DeletingAnIdleDeviceKeepsTheStreamingRecordingOne) {
+    TwoDeviceSuite suite;
+    ASSERT_TRUE(suite.Write()) << suite.emulator.Output();
+    XvfbServer xvfb(1280, 1024);
+    ASSERT_TRUE(xvfb.Ok());
+    ChildProcess oculan(suite.program.string(), {}, OnScreen(xvfb));
+    const std::optional<QRect> window = WaitForMainWindow(xvfb);
+    ASSERT_TRUE(window) << oculan.Output();
+    const QPoint at = window->topLeft();
+    const auto icons = TreeIcons(suite.program.parent_path());
+    std::vector<QPoint> items;
+    ASSERT_TRUE(PollUntil(
+        [&] { return TreeImages(GrabScreen(xvfb.Display()), at, icons, &items).size() == 3; }));
+
+    const QString skins = QString::fromStdString((suite.program.parent_path() / "skin1").string());
+    // CONNECT once the button timer has run.
+    ASSERT_TRUE(PollUntil([&] {
+        return MisplacedButtons(GrabScreen(xvfb.Display()), at, skins, IdleHidden()).empty();
+    }));
+    Click(xvfb.Display(), items[2]);
+    Click(xvfb.Display(), at + Middle(kConnect));
+    const std::vector<QRect> cells = GridVideoRects(at, 16);
+    ASSERT_TRUE(EveryCameraIn(xvfb, cells)) << "Front2's cameras never showed";
+    // REC once the button timer has the device streaming: DISCONNECT in CONNECT's place.
+    ASSERT_TRUE(PollUntil([&] {
+        return MisplacedButtons(GrabScreen(xvfb.Display()), at, skins,
+                                Joined({kConnect, kStopRec}, kAllDvrLayouts))
+            .empty();
+    }));
+    Click(xvfb.Display(), at + Middle(kRec));
+    ASSERT_TRUE(PollUntil([&] { return RecordedBytes(suite.records) > 0; }))
+        << "no recording began";
+
+    Click(xvfb.Display(), items[1]);
+    Click(xvfb.Display(), at + Middle(kDelete));
+    std::optional<QRect> ask;
+    ASSERT_TRUE(
+        PollUntil([&] { return (ask = FindWindow(xvfb.Display(), "INFOMATION")).has_value(); }));
+    SaveScreenshot(GrabScreen(xvfb.Display(), ask->united(*window)), "oculan-delete-ask");
+    Click(xvfb.Display(), ask->topLeft() + QPoint(ask->width() / 2, 20));
+    PressKey(xvfb.Display(), "Return");  // Yes
+    ASSERT_TRUE(PollUntil([&] { return !FindWindow(xvfb.Display(), "INFOMATION"); }));
+
+    // After device 0 the view is every device's: Front2's cameras in the cells it had.
+    const std::intmax_t at_delete = RecordedBytes(suite.records);
+    QImage screen;
+    ASSERT_TRUE(PollUntil([&] {
+        screen = GrabScreen(xvfb.Display());
+        return TreeImages(screen, at, icons) == std::vector<int>{0, 3};
+    })) << "the tree never showed Front2 linked alone";
+    EXPECT_TRUE(EveryCameraIn(xvfb, cells)) << "Front2's cameras left their cells";
+    SaveScreenshot(GrabScreen(xvfb.Display(), *window), "oculan-after-delete");
+    EXPECT_TRUE(PollUntil([&] { return RecordedBytes(suite.records) > at_delete; }))
+        << "the recording stopped or began a second pair";
+
+    Click(xvfb.Display(), at + Middle(kExit));
+    ASSERT_EQ(oculan.WaitForExit(kPollLimit_ms), 0);
+    UserStoreContent stored;
+    ASSERT_TRUE(IsLoaded(CUserStore(suite.StorePath().string()).Load(stored)));
+    ASSERT_EQ(stored.devices.GetDvrCount(), 1);
+    EXPECT_EQ(stored.devices.Entry(0).settings.show_name, "Front2");
+    EXPECT_EQ(stored.window_map[15], MakeChannelKey(0, 15));
+    EXPECT_EQ(stored.window_map[16], CWindowMap::kNoChannel);
+}
+
+// A second live view started on the same store says so in a box and ends; the first keeps the
+// device added in it when it closes.
+TEST(OculanRealWindow, ASecondLiveViewOnTheStoreSaysSoAndEnds) {
+    TwoDeviceSuite suite;
+    ASSERT_TRUE(suite.Write()) << suite.emulator.Output();
+    XvfbServer xvfb(1280, 1024);
+    ASSERT_TRUE(xvfb.Ok());
+    ChildProcess first(suite.program.string(), {}, OnScreen(xvfb));
+    const std::optional<QRect> window = WaitForMainWindow(xvfb);
+    ASSERT_TRUE(window) << first.Output();
+    const QPoint at = window->topLeft();
+
+    ChildProcess second(suite.program.string(), {}, OnScreen(xvfb));
+    std::optional<QRect> box;
+    ASSERT_TRUE(PollUntil([&] {
+        for (const QRect& found : FindWindows(xvfb.Display(), "Oculan")) {
+            if (found.size() != QSize(1024, 738)) box = found;
+        }
+        return box.has_value();
+    })) << "the second live view showed no box; "
+        << second.Output();
+    SaveScreenshot(GrabScreen(xvfb.Display(), box->united(*window)), "oculan-second-start");
+    Click(xvfb.Display(), box->topLeft() + QPoint(box->width() / 2, 20));
+    PressKey(xvfb.Display(), "Return");
+    EXPECT_EQ(second.WaitForExit(kPollLimit_ms), 1) << second.Output();
+
+    // ADD once the button timer has run; the dialog, not the button's tooltip of that name.
+    const QString skins = QString::fromStdString((suite.program.parent_path() / "skin1").string());
+    ASSERT_TRUE(PollUntil([&] {
+        return MisplacedButtons(GrabScreen(xvfb.Display()), at, skins, IdleHidden()).empty();
+    }));
+    std::optional<QRect> add;
+    ASSERT_TRUE(PollUntil([&] {
+        for (const QRect& found : FindWindows(xvfb.Display(), "Add")) {
+            if (found.width() > 200) add = found;
+        }
+        if (!add) Click(xvfb.Display(), at + Middle(kAdd));
+        return add.has_value();
+    })) << first.Output();
+    // Drawn (its light ground over the dark grid) before it takes input.
+    ASSERT_TRUE(PollUntil([&] {
+        return qGray(GrabScreen(xvfb.Display(), *add).pixel(4, 4)) > 160;
+    })) << "the Add dialog never showed";
+    Click(xvfb.Display(), add->topLeft() + QPoint(100, 97));  // the password
+    TypeText(xvfb.Display(), "pw");
+    SaveScreenshot(GrabScreen(xvfb.Display(), add->united(*window)), "oculan-add-beside-store");
+    PressKey(xvfb.Display(), "Return");
+    const auto icons = TreeIcons(suite.program.parent_path());
+    EXPECT_TRUE(PollUntil([&] {
+        return TreeImages(GrabScreen(xvfb.Display()), at, icons).size() == 4;
+    })) << "the added device never showed in the tree";
+
+    Click(xvfb.Display(), at + Middle(kExit));
+    ASSERT_EQ(first.WaitForExit(kPollLimit_ms), 0);
+    UserStoreContent stored;
+    ASSERT_TRUE(IsLoaded(CUserStore(suite.StorePath().string()).Load(stored)));
+    EXPECT_EQ(stored.devices.GetDvrCount(), 3);
+    EXPECT_EQ(stored.devices.Entry(2).settings.password, "pw");
+}
