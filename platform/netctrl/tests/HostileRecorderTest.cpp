@@ -71,6 +71,14 @@ TEST(HostileRecorder, LogInFailsCleanlyWhateverTheRecorderDoes) {
              p.Idle(2000);
          },
          -1, "instead of a challenge"},
+        {"a share that is the neutral element",
+         [](ScriptedPeer& p) {
+             Message m;
+             p.Read(m);
+             p.Send(m.request_id, Challenge{});
+             p.Idle(2000);
+         },
+         NetCtrl::kConnectError, "no group element"},
         {"wrong password", [](ScriptedPeer& p) { p.Handshake(kLoginBadPassword); }, -2, "(-2)"},
         {"super user busy", [](ScriptedPeer& p) { p.Handshake(kLoginSuperUserBusy); }, -3, "(-3)"},
         {"too many users", [](ScriptedPeer& p) { p.Handshake(kLoginTooManyUsers); }, -4, "(-4)"},
