@@ -92,7 +92,7 @@ void ExpectSameRecords(const Body& decoded, const Body& expected) {
     if (const auto* e = std::get_if<LoginReply>(&expected)) {
         const auto& d = std::get<LoginReply>(decoded);
         EXPECT_EQ(d.result, e->result);
-        EXPECT_EQ(d.mac, e->mac);
+        EXPECT_EQ(d.tag, e->tag);
         EXPECT_EQ(Fields(d.info), Fields(e->info));
     } else if (const auto* e = std::get_if<DiskReply>(&expected)) {
         const auto& d = std::get<DiskReply>(decoded);
