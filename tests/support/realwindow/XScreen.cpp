@@ -104,18 +104,24 @@ QImage GrabScreen(const std::string& display_name, const QRect& area) {
 }
 
 std::optional<QRect> FindWindow(const std::string& display_name, const std::string& title) {
+    const std::vector<QRect> found = FindWindows(display_name, title);
+    if (found.empty()) return std::nullopt;
+    return found.front();
+}
+
+std::vector<QRect> FindWindows(const std::string& display_name, const std::string& title) {
     DisplayPtr display = Open(display_name);
-    if (!display) return std::nullopt;
+    if (!display) return {};
     const Window root = DefaultRootWindow(display.get());
     Window root_return = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(display.get(), root, &root_return, &parent, &children, &count)) {
-        return std::nullopt;
+        return {};
     }
-    std::optional<QRect> found;
-    for (unsigned int i = 0; i < count && !found; ++i) {
+    std::vector<QRect> found;
+    for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(display.get(), children[i], &attributes) ||
             attributes.map_state != IsViewable ||
@@ -126,7 +132,7 @@ std::optional<QRect> FindWindow(const std::string& display_name, const std::stri
         int y = 0;
         Window child = 0;
         if (XTranslateCoordinates(display.get(), children[i], root, 0, 0, &x, &y, &child)) {
-            found = QRect(x, y, attributes.width, attributes.height);
+            found.emplace_back(x, y, attributes.width, attributes.height);
         }
     }
     if (children != nullptr) XFree(children);

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What a test sees of, and does to, an X display it runs programs on: the composed screen, the
 // programs' top-level windows, and the pointer and keyboard (through the XTest extension).
@@ -15,6 +16,8 @@ QImage GrabScreen(const std::string& display, const QRect& area = {});
 
 // The screen rectangle of the first viewable top-level window with this title.
 std::optional<QRect> FindWindow(const std::string& display, const std::string& title);
+// Those of every viewable top-level window with this title, bottom of the stack first.
+std::vector<QRect> FindWindows(const std::string& display, const std::string& title);
 
 // Moves the pointer to a screen position and clicks a button there (1 left, 3 right).
 void Click(const std::string& display, QPoint screen_pos, int button = 1);
