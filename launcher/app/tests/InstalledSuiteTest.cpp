@@ -80,6 +80,7 @@ TEST(InstalledSuiteTest, InstalledSuiteRunsFromWhereverItIsMoved) {
     const QRect box = shown[0] == *window ? shown[1] : shown[0];
     SaveScreenshot(GrabScreen(xvfb.Display(), box.united(*window)),
                    QStringLiteral("launcher-missing-player"));
+    ASSERT_TRUE(PollUntil([&] { return FocusWindow(xvfb.Display()) == box; }));
     PressKey(xvfb.Display(), "Return");
     ASSERT_TRUE(PollUntil([&] { return FindWindows(xvfb.Display(), "Start").size() == 1; }));
     EXPECT_EQ(FindWindow(xvfb.Display(), "Start"), window);

@@ -139,6 +139,38 @@ std::vector<QRect> FindWindows(const std::string& display_name, const std::strin
     return found;
 }
 
+std::optional<QRect> FocusWindow(const std::string& display_name) {
+    DisplayPtr display = Open(display_name);
+    if (!display) return std::nullopt;
+    const Window root = DefaultRootWindow(display.get());
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display.get(), &focus, &revert);
+    if (focus == None || focus == PointerRoot) return std::nullopt;
+    // Up to the child of the root: the top-level window the focus lies in.
+    for (;;) {
+        Window root_return = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display.get(), focus, &root_return, &parent, &children, &count)) {
+            return std::nullopt;
+        }
+        if (children != nullptr) XFree(children);
+        if (parent == root || parent == 0) break;
+        focus = parent;
+    }
+    XWindowAttributes attributes{};
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    if (!XGetWindowAttributes(display.get(), focus, &attributes) ||
+        !XTranslateCoordinates(display.get(), focus, root, 0, 0, &x, &y, &child)) {
+        return std::nullopt;
+    }
+    return QRect(x, y, attributes.width, attributes.height);
+}
+
 void Click(const std::string& display_name, QPoint screen_pos, int button) {
     DisplayPtr display = Open(display_name);
     if (!display) return;

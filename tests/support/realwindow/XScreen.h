@@ -19,6 +19,9 @@ std::optional<QRect> FindWindow(const std::string& display, const std::string& t
 // Those of every viewable top-level window with this title, bottom of the stack first.
 std::vector<QRect> FindWindows(const std::string& display, const std::string& title);
 
+// The screen rectangle of the top-level window that has the keyboard's focus, if one has.
+std::optional<QRect> FocusWindow(const std::string& display);
+
 // Moves the pointer to a screen position and clicks a button there (1 left, 3 right).
 void Click(const std::string& display, QPoint screen_pos, int button = 1);
 
