@@ -206,4 +206,8 @@ const std::array<LanguageKey, kLanguageKeyCount> kLanguageKeys = {{
     {"Update_LeftOut", "Not sent (not regular files of the folder):"},
     {"Update_EndNotRun", "The start script has run; the end script has not."},
     {"Update_Wait", "Waiting for the DVR to finish the update..."},
+    {"Update_EraseAll",
+     "Every channel name is empty: the titles on the DVR will be erased. Erase them?"},
+    // The launcher's own texts, after the update tool's.
+    {"Start_Missing", "Cannot start %1: %2 is missing or cannot run."},
 }};

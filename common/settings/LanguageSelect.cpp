@@ -33,10 +33,12 @@ bool UpdateToolHasKey(std::string_view key) {
 LanguageSelect::LanguageSelect(LanguageTable table) {
     for (int i = 0; i < static_cast<int>(kLanguageKeyCount); ++i) {
         const bool shared = i < static_cast<int>(kSharedLanguageKeyCount);
-        const bool update_own = i >= static_cast<int>(kClientLanguageKeyEnd);
+        const bool update_own = i >= static_cast<int>(kClientLanguageKeyEnd) &&
+                                i < static_cast<int>(kUpdateLanguageKeyEnd);
+        const bool launcher_own = i >= static_cast<int>(kUpdateLanguageKeyEnd);
         const bool present =
-            (table == LanguageTable::kClient && !update_own) ||
-            (table == LanguageTable::kLauncher && i < kLauncherCount) ||
+            (table == LanguageTable::kClient && i < static_cast<int>(kClientLanguageKeyEnd)) ||
+            (table == LanguageTable::kLauncher && (i < kLauncherCount || launcher_own)) ||
             (table == LanguageTable::kUpdateTool &&
              (update_own ||
               (shared && UpdateToolHasKey(kLanguageKeys[static_cast<std::size_t>(i)].key))));

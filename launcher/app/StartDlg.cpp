@@ -11,6 +11,7 @@
 
 #include "common/ui/widgets/CAboutDlg.h"
 #include "common/ui/widgets/MakeControl.h"
+#include "common/ui/widgets/MessageBoxSeam.h"
 #include "common/ui/widgets/SegmentLabel.h"
 #include "common/ui/widgets/SkinButton.h"
 #include "launcher/core/StartLayout.h"
@@ -133,11 +134,15 @@ void CStartDlg::OnStartRemotePlayback() { StartProgramFile(StartProgram::kRewind
 void CStartDlg::OnStartUpdateTool() { StartProgramFile(StartProgram::kFirmora); }
 
 void CStartDlg::StartProgramFile(StartProgram program) {
-    // Started without arguments and left to run on its own. The launcher closes whether or not
-    // the program could start; only a line of the diagnostic log says it could not.
+    // Started without arguments and left to run on its own. One that cannot start is named,
+    // and the launcher stays for another choice.
     const std::string path = StartProgramPath(folder_, program);
     if (!QProcess::startDetached(QString::fromStdString(path), {})) {
         diag::Log("launcher").error("cannot start {}", path);
+        ShowMessageBox(this, QString::fromStdString(
+                                 FillText(language_.Text("Start_Missing"),
+                                          {language_.Text(StartProgramNameKey(program)), path})));
+        return;
     }
     close();
 }

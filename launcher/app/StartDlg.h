@@ -15,7 +15,8 @@ class QPushButton;
 class QRadioButton;
 
 // The launcher's window: four picture buttons that each start one program of the suite and
-// close the launcher, a minimise and a close button. The language controls are laid out and
+// close the launcher (a program that cannot start is named, and the launcher stays), a
+// minimise and a close button. The language controls are laid out and
 // kept hidden: the language follows the launcher's settings as read at start-up.
 class CStartDlg : public QDialog {
     Q_OBJECT

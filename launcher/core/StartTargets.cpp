@@ -26,6 +26,20 @@ std::string StartProgramPath(const std::string& launcher_folder, StartProgram pr
     return launcher_folder + "/" + kClientFolder + "/" + ProgramFile(program);
 }
 
+const char* StartProgramNameKey(StartProgram program) {
+    switch (program) {
+        case StartProgram::kPlayBack:
+            return "Start_Word1";
+        case StartProgram::kOculan:
+            return "Start_Word2";
+        case StartProgram::kRewinda:
+            return "Start_Word3";
+        case StartProgram::kFirmora:
+            return "Start_Word4";
+    }
+    return "";
+}
+
 std::string StartLanguageFile(const std::string& language) {
     return std::string(kClientFolder) + "/" + LanguageFileFor(language);
 }

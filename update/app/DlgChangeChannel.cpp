@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <memory>
 
 #include "common/ui/widgets/DialogFont.h"
 #include "common/ui/widgets/MakeControl.h"
+#include "common/ui/widgets/MessageBoxSeam.h"
 #include "common/ui/widgets/UiText.h"
 #include "platform/netctrl/NetCtrl.h"
 #include "update/app/DialogUnits.h"
@@ -155,24 +157,61 @@ TitlePicture DlgChangeChannel::RenderPreview() {
 }
 
 void DlgChangeChannel::OnUpdateDvrChannel() {
-    if (!net_) return;
+    if (!net_ || sender_.Running()) return;
     if (!LinkUp(net_->GetMachineInfe().nLinkState)) {
         ShowToolMessage(this, {language_.Text("word8"), "", false});
         return;
     }
+    // The fields open empty: sent as they are, they would erase every title on the recorder.
+    if (TitleNamesBlank(Names()) &&
+        ShowMessageBox(this, UiText(language_, "Update_EraseAll"), {}, MessageBoxButtons::kYesNo,
+                       MessageBoxIcon::kQuestion) != MessageBoxAnswer::kYes) {
+        return;
+    }
     // The wait cursor shows while the files are made and sent, not over a message.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto show = [this](const ToolMessage& message) {
-        QApplication::restoreOverrideCursor();
-        ShowToolMessage(this, message);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    };
-    TitleUpdate update(*net_, show, language_.Text("Update_Word18"));
-    const bool sent =
-        update.OnUpdateDvrChannel(series_, channel_count_, [this](const PreviewBox& b) {
-            SetPreviewBox(b);
-            return RenderPreview();
+    SetSending(true);
+    auto sent = std::make_shared<bool>(false);
+    sender_.Start(
+        [this, series = series_, channel_count = channel_count_,
+         failed_text = language_.Text("Update_Word18"), sent](CWindowGate& gate) {
+            auto show = [this, &gate](const ToolMessage& message) {
+                gate.Call([this, &message] {
+                    QApplication::restoreOverrideCursor();
+                    ShowToolMessage(this, message);
+                    QApplication::setOverrideCursor(Qt::WaitCursor);
+                });
+            };
+            // Drawn on the window thread; a window gone leaves no picture, and nothing is sent.
+            auto render = [this, &gate](const PreviewBox& box) {
+                TitlePicture picture(0, 0);
+                gate.Call([this, &box, &picture] {
+                    SetPreviewBox(box);
+                    picture = RenderPreview();
+                });
+                return picture;
+            };
+            TitleUpdate update(*net_, show, failed_text);
+            *sent = update.OnUpdateDvrChannel(series, channel_count, render);
+        },
+        [this, sent] {
+            QApplication::restoreOverrideCursor();
+            SetSending(false);
+            if (*sent) accept();
         });
-    QApplication::restoreOverrideCursor();
-    if (sent) accept();
+}
+
+void DlgChangeChannel::SetSending(bool sending) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{font_list_, preview_button_, update_button_, cancel_}) {
+        control->setEnabled(!sending);
+    }
+    for (QLineEdit* name : names_)
+        name->setEnabled(!sending);
+}
+
+void DlgChangeChannel::reject() {
+    // The upload cannot be cancelled; Esc and the close box wait for it like Cancel.
+    if (sender_.Running()) return;
+    QDialog::reject();
 }

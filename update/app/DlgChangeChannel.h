@@ -6,6 +6,7 @@
 
 #include "common/settings/ConfigFile.h"
 #include "common/settings/LanguageSelect.h"
+#include "update/app/ToolWorker.h"
 #include "update/core/TitleLayout.h"
 #include "update/core/TitlePicture.h"
 
@@ -19,7 +20,8 @@ class QPushButton;
 
 // The channel-title dialog: sixteen names drawn in a chosen font as the recorder shows them,
 // and sent to the recorder as its title files. The main window lends it its connection for
-// each opening.
+// each opening. The files go out off the window thread; until they have, the dialog stays
+// open and its fields keep what is being sent.
 class DlgChangeChannel : public QDialog {
     Q_OBJECT
 
@@ -39,11 +41,16 @@ public:
     void FillFontList();
 
     const QString& FaceName() const { return face_name_; }
+    bool Sending() const { return sender_.Running(); }
+
+    void reject() override;
 
 private:
     void DoDataExchange();
     void SetPreviewBox(const PreviewBox& box);  // size, H and W
     TitleNames Names() const;
+    // Names, font and buttons take no input while the titles go out.
+    void SetSending(bool sending);
 
     std::string folder_;
     QListWidget* font_list_;
@@ -68,4 +75,5 @@ private:
     QPushButton* preview_button_;
     QPushButton* update_button_;
     QPushButton* cancel_;
+    ToolWorker sender_{this};
 };

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <algorithm>
+#include <memory>
 
 #include "common/ui/widgets/DialogFont.h"
 #include "common/ui/widgets/MakeControl.h"
@@ -48,7 +49,11 @@ CFirmoraDlg::CFirmoraDlg(const std::string& program_folder, QWidget* parent)
     connect(&link_timer_, &QTimer::timeout, this, [this] { OnTimer(kLinkTimerId); });
 }
 
-CFirmoraDlg::~CFirmoraDlg() { net_.StopNetWork(); }
+CFirmoraDlg::~CFirmoraDlg() {
+    // Cuts a log-in under way short, so that its thread ends at once.
+    net_.StopNetWork();
+    login_.Stop();
+}
 
 void CFirmoraDlg::OnInitDialog() {
     setWindowIcon(icon_);
@@ -71,6 +76,8 @@ void CFirmoraDlg::OnInitDialog() {
 
 void CFirmoraDlg::OnTimer(int timer_id) {
     if (timer_id != kLinkTimerId) return;
+    // The log-in holds the buttons, and a reset would cancel it.
+    if (login_.Running()) return;
     const LinkTick tick = LinkTickFor(net_.GetMachineInfe().nLinkState);
     if (tick.reset_network) net_.ResetNetWork();
     if (!tick.buttons) return;
@@ -81,24 +88,45 @@ void CFirmoraDlg::OnTimer(int timer_id) {
 }
 
 void CFirmoraDlg::OnConnect() {
+    if (login_.Running()) return;
     login_dlg_.OnInitDialog();
     if (login_dlg_.exec() != QDialog::Accepted) return;
     const ServerAddress server = SplitServerText(login_dlg_.Server());
     UpperCase(login_dlg_.User());
-    const int result = net_.ConnectToServer(
-        server.host.c_str(), server.port, login_dlg_.User().c_str(), login_dlg_.Password().c_str());
-    if (result < 0) {
-        if (const auto refusal = LoginRefusalText(result)) {
+    // Until the recorder answers, Disconnect is the log-in's cancel; the buttons are given back
+    // as they were, and the next tick sets them by the link.
+    const bool could_connect = connect_->isEnabled();
+    const bool could_disconnect = disconnect_->isEnabled();
+    connect_->setEnabled(false);
+    disconnect_->setEnabled(true);
+    auto outcome = std::make_shared<LoginOutcome>();
+    login_.Start(
+        [this, server, user = login_dlg_.User(), password = login_dlg_.Password(),
+         outcome](CWindowGate&) {
+            outcome->result = net_.ConnectToServer(server.host.c_str(), server.port, user.c_str(),
+                                                   password.c_str());
+            if (outcome->result >= 0 && net_.GetMachineInfe().nUserLevel != kSuperUserLevel) {
+                net_.DisConnect();
+                outcome->not_super_user = true;
+            }
+        },
+        [this, outcome, could_connect, could_disconnect] {
+            connect_->setEnabled(could_connect);
+            disconnect_->setEnabled(could_disconnect);
+            OnLoginDone(*outcome);
+        });
+}
+
+void CFirmoraDlg::OnLoginDone(const LoginOutcome& outcome) {
+    if (outcome.result < 0) {
+        if (const auto refusal = LoginRefusalText(outcome.result)) {
             ShowMessageBox(this, QString::fromStdString(*refusal));
-        } else if (result == NetCtrl::kConnectError) {
+        } else if (outcome.result == NetCtrl::kConnectError) {
             ShowMessageBox(this, UiText(language_, "word11"));
         }
         return;
     }
-    if (net_.GetMachineInfe().nUserLevel != kSuperUserLevel) {
-        net_.DisConnect();
-        ShowMessageBox(this, QString::fromLatin1(kUseSuperUserText));
-    }
+    if (outcome.not_super_user) ShowMessageBox(this, QString::fromLatin1(kUseSuperUserText));
 }
 
 void CFirmoraDlg::OnDisconnect() { net_.DisConnect(); }
@@ -118,6 +146,7 @@ void CFirmoraDlg::OnChannelTitle() {
 void CFirmoraDlg::OnCancel() {
     link_timer_.stop();
     net_.StopNetWork();
+    login_.Stop();
     QDialog::reject();
 }
 

@@ -10,13 +10,15 @@
 #include "platform/netctrl/NetCtrl.h"
 #include "update/app/DlgChangeChannel.h"
 #include "update/app/DlgLogin.h"
+#include "update/app/ToolWorker.h"
 #include "update/app/UpdateDlg.h"
 
 class QPushButton;
 
 // The update tool's main window: logs in to one recorder as its super user, follows the link
 // every 500 ms and opens the channel-title dialog (and, from its hidden button, the update
-// dialog) on its connection.
+// dialog) on its connection. The log-in waits on the recorder off the window thread: meanwhile
+// Disconnect gives it up and EXIT leaves.
 class CFirmoraDlg : public QDialog {
     Q_OBJECT
 
@@ -37,6 +39,7 @@ public:
     void OnCancel();
 
     NetCtrl& Connection() { return net_; }
+    bool LoggingIn() const { return login_.Running(); }
     DlgLogin& Login() { return login_dlg_; }
 
     // The window's close box leaves the way Exit does.
@@ -47,6 +50,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    struct LoginOutcome {
+        int result = -1;
+        bool not_super_user = false;  // logged in, and out again
+    };
+    void OnLoginDone(const LoginOutcome& outcome);
+
     std::string folder_;
     QIcon icon_;
     LanguageSelect language_{LanguageTable::kUpdateTool};
@@ -62,4 +71,5 @@ private:
     QPushButton* channel_title_;
     QPushButton* exit_;
     QTimer link_timer_;
+    ToolWorker login_{this};  // after the connection: gone before it
 };

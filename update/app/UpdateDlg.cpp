@@ -1,12 +1,12 @@
 #include "update/app/UpdateDlg.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <memory>
 
 #include "common/ui/widgets/DialogFont.h"
 #include "common/ui/widgets/FolderChooser.h"
@@ -75,15 +75,26 @@ void UpdateDlg::OnBrowse() {
 }
 
 void UpdateDlg::OnUpgrade() {
-    if (LinkGone()) return;
+    if (busy_ || LinkGone()) return;
+    busy_ = true;
     ok_->setEnabled(false);
-    const int result = UploadUpdateFolder();
+    SetUploading(true);
+    auto result = std::make_shared<int>(-1);
+    uploader_.Start([this, folder = folder_edit_->text().toStdString(),
+                     result](CWindowGate& gate) { *result = UploadUpdateFolder(gate, folder); },
+                    [this, result] { OnUploadDone(*result); });
+}
+
+void UpdateDlg::OnUploadDone(int result) {
+    SetUploading(false);
     ok_->setEnabled(true);
     progress_->clear();
-    if (result < 0) return;
+    if (result < 0) {
+        busy_ = false;
+        return;
+    }
 
     // The window takes no input while the recorder finishes, and says so.
-    busy_ = true;
     setEnabled(false);
     progress_->setText(UiText(language_, "Update_Wait"));
     QEventLoop wait;
@@ -96,30 +107,37 @@ void UpdateDlg::OnUpgrade() {
     QDialog::accept();
 }
 
-int UpdateDlg::UploadUpdateFolder() {
-    UpdateTreeUpload upload(*net_, [this](const std::string& text) {
-        progress_->setText(QString::fromStdString(text));
-        progress_->repaint();
+void UpdateDlg::SetUploading(bool uploading) {
+    for (QWidget* control : std::initializer_list<QWidget*>{folder_edit_, browse_, cancel_}) {
+        control->setEnabled(!uploading);
+    }
+}
+
+int UpdateDlg::UploadUpdateFolder(CWindowGate& gate, const std::string& folder) {
+    auto say = [this, &gate](const QString& text) {
+        gate.Call([this, &text] { ShowMessageBox(this, text); });
+    };
+    UpdateTreeUpload upload(*net_, [this, &gate](const std::string& text) {
+        gate.Post([this, text = QString::fromStdString(text)] { progress_->setText(text); });
     });
-    const UpdateOutcome outcome = upload.UploadUpdateFolder(folder_edit_->text().toStdString());
+    const UpdateOutcome outcome = upload.UploadUpdateFolder(folder);
     if (!upload.LeftOut().empty()) {
-        ShowMessageBox(this, LeftOutText(UiText(language_, "Update_LeftOut"), upload.LeftOut()));
+        say(LeftOutText(UiText(language_, "Update_LeftOut"), upload.LeftOut()));
     }
     switch (outcome) {
         case UpdateOutcome::kDone:
             return 0;
         case UpdateOutcome::kMissingScript:
-            ShowMessageBox(this, UiText(language_, "Update_Word12"));
+            say(UiText(language_, "Update_Word12"));
             return -1;
         case UpdateOutcome::kTreeRefused:
-            ShowMessageBox(this, UiText(language_, "Update_Word13"));
+            say(UiText(language_, "Update_Word13"));
             return -1;
         case UpdateOutcome::kSendFailed:
-            ShowMessageBox(this, SendFailureText(upload));
+            say(SendFailureText(upload));
             return -1;
         case UpdateOutcome::kEndNotRun:
-            ShowMessageBox(this,
-                           SendFailureText(upload) + "\n" + UiText(language_, "Update_EndNotRun"));
+            say(SendFailureText(upload) + "\n" + UiText(language_, "Update_EndNotRun"));
             return -1;
     }
     return -1;
@@ -151,10 +169,8 @@ QString UpdateDlg::LeftOutText(const QString& heading, const std::vector<std::st
     return text;
 }
 
-void UpdateDlg::closeEvent(QCloseEvent* event) {
-    if (busy_) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
+void UpdateDlg::reject() {
+    // Esc, the close box and Cancel wait until the recorder has what it was sent.
+    if (busy_) return;
+    QDialog::reject();
 }

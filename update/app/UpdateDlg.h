@@ -7,6 +7,7 @@
 
 #include "common/settings/ConfigFile.h"
 #include "common/settings/LanguageSelect.h"
+#include "update/app/ToolWorker.h"
 
 class NetCtrl;
 class QLabel;
@@ -15,7 +16,8 @@ class QPushButton;
 class UpdateTreeUpload;
 
 // Sends an update folder to the recorder between its start and end scripts. The main window
-// lends it its connection for each opening.
+// lends it its connection for each opening. The upload runs off the window thread, showing each
+// file as it goes; it cannot be cancelled, so the dialog stays until it has ended.
 class UpdateDlg : public QDialog {
     Q_OBJECT
 
@@ -31,16 +33,21 @@ public:
 
     void OnBrowse();
     void OnUpgrade();
-    // 0, or -1 after a message.
-    int UploadUpdateFolder();
+    // Off the window thread: the upload of the folder, with its progress and messages shown
+    // through the window's gate; 0, or -1 after a message.
+    int UploadUpdateFolder(CWindowGate& gate, const std::string& folder);
+
+    // From the Confirm until the dialog has said how the upload went.
+    bool Busy() const { return busy_; }
+    void reject() override;
 
     // The folder an opening starts with: "update" in the home folder.
     static QString DefaultFolder();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
+    void OnUploadDone(int result);
+    // Folder, Browse and Cancel take no input while the upload runs.
+    void SetUploading(bool uploading);
     void ShowFolder(const QString& folder);
     // True, after saying so, when the recorder's link has gone since the dialog opened.
     bool LinkGone();
@@ -62,4 +69,5 @@ private:
     QLabel* progress_;
     QPushButton* ok_;
     QPushButton* cancel_;
+    ToolWorker uploader_{this};
 };

@@ -60,3 +60,12 @@ TitlePicture RenderTitlePicture(const TitleNames& names, const PreviewBox& box, 
     }
     return picture;
 }
+
+bool TitleNamesBlank(const TitleNames& names) {
+    for (const std::u32string& name : names) {
+        for (int cell = 0; cell < kRowCells; ++cell) {
+            if (GetCellCharacter(name, cell)) return false;
+        }
+    }
+    return true;
+}

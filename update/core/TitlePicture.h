@@ -43,3 +43,6 @@ using GlyphLoader = std::function<std::optional<GlyphBitmap>(char32_t)>;
 // The sixteen names drawn into a white picture of the box's outer size, ten cells a row.
 TitlePicture RenderTitlePicture(const TitleNames& names, const PreviewBox& box, int series,
                                 const GlyphLoader& load_glyph);
+
+// True when no cell of any name would be drawn: the titles would go out blank.
+bool TitleNamesBlank(const TitleNames& names);

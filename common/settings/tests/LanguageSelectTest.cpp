@@ -20,8 +20,8 @@ TEST_F(LanguageSelectTest, TablesHaveTheirKeysByPosition) {
     const LanguageSelect launcher(LanguageTable::kLauncher);
     const LanguageSelect update(LanguageTable::kUpdateTool);
     EXPECT_EQ(client.Count(), 192);
-    EXPECT_EQ(launcher.Count(), 179);
-    EXPECT_EQ(update.Count(), 155);
+    EXPECT_EQ(launcher.Count(), 180);
+    EXPECT_EQ(update.Count(), 156);
 
     EXPECT_STREQ(client.KeyAt(0), "Connect");
     EXPECT_STREQ(client.KeyAt(79), "Menu_Backup");
@@ -30,6 +30,11 @@ TEST_F(LanguageSelectTest, TablesHaveTheirKeysByPosition) {
     EXPECT_STREQ(client.KeyAt(182), "Backup_Incomplete");
     EXPECT_STREQ(launcher.KeyAt(178), "Start_Word9");
     EXPECT_EQ(launcher.MemberOf("Valid_Time"), -1);
+    EXPECT_EQ(launcher.MemberOf("Start_Missing"), 179);
+    EXPECT_EQ(launcher.MemberOf("Update_EraseAll"), -1);
+    EXPECT_EQ(client.MemberOf("Start_Missing"), -1);
+    EXPECT_EQ(update.MemberOf("Start_Missing"), -1);
+    EXPECT_EQ(update.MemberOf("Update_EraseAll"), 155);
 
     EXPECT_STREQ(update.KeyAt(77), "frame_low");
     EXPECT_EQ(update.MemberOf("Menu_Backup"), 78);

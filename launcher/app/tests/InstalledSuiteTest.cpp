@@ -32,9 +32,7 @@ TEST(InstalledSuiteTest, InstalledSuiteRunsFromWhereverItIsMoved) {
                   fs::exists(fs::path(SUITE_TREE_DIR) / "ClientSoftware" / program))
             << program;
     }
-    // The local file player lies outside the suite; a stand-in takes its place.
     const fs::path player = suite / "ClientSoftware" / "PlayBack";
-    WriteStandInProgram(player);
 
     XvfbServer xvfb(1280, 1024);
     ASSERT_TRUE(xvfb.Ok());
@@ -72,6 +70,24 @@ TEST(InstalledSuiteTest, InstalledSuiteRunsFromWhereverItIsMoved) {
     PressKey(xvfb.Display(), "Return");
     ASSERT_TRUE(PollUntil([&] { return !FindWindow(xvfb.Display(), "About Start"); }));
 
+    // The local file player lies outside the suite: while it is missing, its button says so
+    // and the launcher stays.
+    Click(xvfb.Display(), window->topLeft() + QPoint(20, 30) + face);
+    std::vector<QRect> shown;
+    ASSERT_TRUE(PollUntil([&] {
+        return (shown = FindWindows(xvfb.Display(), "Start")).size() == 2;
+    })) << launcher.Output();
+    const QRect box = shown[0] == *window ? shown[1] : shown[0];
+    SaveScreenshot(GrabScreen(xvfb.Display(), box.united(*window)),
+                   QStringLiteral("launcher-missing-player"));
+    ASSERT_TRUE(PollUntil([&] { return FocusWindow(xvfb.Display()) == box; }));
+    PressKey(xvfb.Display(), "Return");
+    ASSERT_TRUE(PollUntil([&] { return FindWindows(xvfb.Display(), "Start").size() == 1; }));
+    EXPECT_EQ(FindWindow(xvfb.Display(), "Start"), window);
+    EXPECT_TRUE(launcher.Running());
+
+    // A stand-in takes its place.
+    WriteStandInProgram(player);
     Click(xvfb.Display(), window->topLeft() + QPoint(20, 30) + face);
     EXPECT_EQ(launcher.WaitForExit(kPollLimit_ms), 0) << launcher.Output();
     EXPECT_TRUE(PollUntil([&] { return !StandInRecord(player).empty(); }));

@@ -8,6 +8,7 @@
 
 #include "launcher/app/StartDlg.h"
 #include "launcher/app/tests/StandInProgram.h"
+#include "tests/support/MessageBoxAnswers.h"
 #include "tests/support/QtWaits.h"
 #include "tests/support/TestFolder.h"
 
@@ -49,12 +50,19 @@ protected:
 
 }  // namespace
 
+// A program that is missing is named, and the launcher stays for another choice.
 TEST_F(StartDlgTest, ProgramButtonsStartTheirProgramWithoutArgumentsAndCloseTheLauncher) {
     struct Case {
         int button;
         bool installed;
+        const char* said;  // when it is missing
     };
-    const Case cases[] = {{0, true}, {1, true}, {2, true}, {3, true}, {1, false}};
+    const Case cases[] = {{0, true, ""},
+                          {1, true, ""},
+                          {2, true, ""},
+                          {3, true, ""},
+                          {1, false, "Cannot start Live View: %1 is missing or cannot run."},
+                          {0, false, "Cannot start QMX Player: %1 is missing or cannot run."}};
     for (const Case& c : cases) {
         SCOPED_TRACE(kButtons[c.button]);
         for (const char* program : kPrograms) {
@@ -65,16 +73,22 @@ TEST_F(StartDlgTest, ProgramButtonsStartTheirProgramWithoutArgumentsAndCloseTheL
                 fs::remove(Client() / program);
             }
         }
+        MessageBoxAnswers boxes;
         auto dialog = Show();
         QTest::mouseClick(Control(*dialog, kButtons[c.button]), Qt::LeftButton);
 
+        const fs::path started = Client() / kPrograms[c.button];
+        if (!c.installed) {
+            EXPECT_EQ(boxes.Texts(), QStringList{QString::fromLatin1(c.said).arg(
+                                         QString::fromStdString(started.string()))});
+            EXPECT_TRUE(dialog->isVisible());
+            continue;
+        }
         EXPECT_TRUE(RunEventsUntil([&] { return !dialog->isVisible(); }));
-        // A missing program shows no message either.
+        EXPECT_TRUE(boxes.Texts().isEmpty());
         for (QWidget* window : QApplication::topLevelWidgets()) {
             EXPECT_FALSE(window->isVisible()) << window->metaObject()->className();
         }
-        const fs::path started = Client() / kPrograms[c.button];
-        if (!c.installed) continue;
         EXPECT_TRUE(RunEventsUntil([&] { return !StandInRecord(started).empty(); }));
         EXPECT_EQ(StandInRecord(started), "0\n");
         for (const char* program : kPrograms) {

@@ -103,16 +103,24 @@ QImage GrabScreen(const std::string& display_name, const QRect& area) {
     return result;
 }
 
+std::optional<QRect> FindWindow(const std::string& display_name, const std::string& title) {
+    const std::vector<QRect> found = FindWindows(display_name, title);
+    if (found.empty()) return std::nullopt;
+    return found.front();
+}
+
 std::vector<QRect> FindWindows(const std::string& display_name, const std::string& title) {
-    std::vector<QRect> found;
     DisplayPtr display = Open(display_name);
-    if (!display) return found;
+    if (!display) return {};
     const Window root = DefaultRootWindow(display.get());
     Window root_return = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display.get(), root, &root_return, &parent, &children, &count)) return found;
+    if (!XQueryTree(display.get(), root, &root_return, &parent, &children, &count)) {
+        return {};
+    }
+    std::vector<QRect> found;
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(display.get(), children[i], &attributes) ||
@@ -131,10 +139,36 @@ std::vector<QRect> FindWindows(const std::string& display_name, const std::strin
     return found;
 }
 
-std::optional<QRect> FindWindow(const std::string& display_name, const std::string& title) {
-    const std::vector<QRect> found = FindWindows(display_name, title);
-    if (found.empty()) return std::nullopt;
-    return found.front();
+std::optional<QRect> FocusWindow(const std::string& display_name) {
+    DisplayPtr display = Open(display_name);
+    if (!display) return std::nullopt;
+    const Window root = DefaultRootWindow(display.get());
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display.get(), &focus, &revert);
+    if (focus == None || focus == PointerRoot) return std::nullopt;
+    // Up to the child of the root: the top-level window the focus lies in.
+    for (;;) {
+        Window root_return = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display.get(), focus, &root_return, &parent, &children, &count)) {
+            return std::nullopt;
+        }
+        if (children != nullptr) XFree(children);
+        if (parent == root || parent == 0) break;
+        focus = parent;
+    }
+    XWindowAttributes attributes{};
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    if (!XGetWindowAttributes(display.get(), focus, &attributes) ||
+        !XTranslateCoordinates(display.get(), focus, root, 0, 0, &x, &y, &child)) {
+        return std::nullopt;
+    }
+    return QRect(x, y, attributes.width, attributes.height);
 }
 
 void Click(const std::string& display_name, QPoint screen_pos, int button) {

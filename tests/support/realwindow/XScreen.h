@@ -16,8 +16,11 @@ QImage GrabScreen(const std::string& display, const QRect& area = {});
 
 // The screen rectangle of the first viewable top-level window with this title.
 std::optional<QRect> FindWindow(const std::string& display, const std::string& title);
-// Every viewable top-level window with this title, lowest in the stacking order first.
+// Those of every viewable top-level window with this title, bottom of the stack first.
 std::vector<QRect> FindWindows(const std::string& display, const std::string& title);
+
+// The screen rectangle of the top-level window that has the keyboard's focus, if one has.
+std::optional<QRect> FocusWindow(const std::string& display);
 
 // Moves the pointer to a screen position and clicks a button there (1 left, 3 right).
 void Click(const std::string& display, QPoint screen_pos, int button = 1);

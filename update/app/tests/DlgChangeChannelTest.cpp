@@ -1,6 +1,11 @@
 #include <QListWidget>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <set>
 
+#include "tests/support/QtWaits.h"
+#include "tests/support/WindowThreadGap.h"
 #include "update/app/DlgChangeChannel.h"
 #include "update/app/GlyphRender.h"
 #include "update/app/PreviewCanvas.h"
@@ -24,6 +29,19 @@ protected:
         dialog_->OnInitDialog();
         dialog_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog_.get()));
+    }
+    // Opens the dialog again, as the main window does.
+    void Reopen() {
+        dialog_->OnInitDialog();
+        dialog_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog_.get()));
+    }
+    // The title table on the recorder.
+    std::string Titles() const {
+        const auto uploads = emulator_.Journal(0).uploads;
+        if (uploads.empty()) return {};
+        std::ifstream file(uploads.front().stored_path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), {}};
     }
     void Name(int channel, const QString& text) {
         Field(dialog_.get(), QStringLiteral("name%1").arg(channel).toLatin1())->setText(text);
@@ -101,4 +119,66 @@ TEST_F(DlgChangeChannelTest, SeriesSevenSizesAndALinkGone) {
     EXPECT_TRUE(dialog_->isVisible());
     EXPECT_EQ(Box()->geometry(), QRect(250, 10, 72, 224));
     EXPECT_TRUE(emulator_.Journal(0).uploads.empty());
+}
+
+// The dialog answers while a slow recorder takes the titles.
+TEST_F(DlgChangeChannelTest, TheDialogAnswersWhileTheTitlesGoOut) {
+    for (const int type_code : {1016, 7004}) {
+        SCOPED_TRACE(type_code);
+        Open(type_code);
+        Name(1, "Gate");
+        const std::size_t shown = boxes_.Texts().size();
+        const WindowThreadGap gap;
+        emulator_.InjectFault(0, Fault::kStall, 1500);
+        Click(dialog_.get(), "change_names");
+        ASSERT_TRUE(boxes_.WaitForCount(shown + 1, kPollLimit_ms));
+        EXPECT_EQ(boxes_.Texts().back(), "Success!");
+        EXPECT_TRUE(RunEventsUntil([&] { return !dialog_->isVisible(); }));
+        std::cout << "titles of type " << type_code << ": window thread held at most "
+                  << gap.LongestMs() << " ms\n";
+        EXPECT_LT(gap.LongestMs(), 1000);
+        EXPECT_EQ(Uploads().size(), type_code == 1016 ? 1u : 4u);
+        TearDown();
+    }
+}
+
+// Names all empty, as every opening shows them, would erase every title on the recorder: the
+// dialog asks first, and titles go only when the operator says so.
+TEST_F(DlgChangeChannelTest, EmptyNamesEraseTheTitlesOnlyWhenTheOperatorSaysSo) {
+    Open(1016);
+    Name(3, "Yard");
+    Click(dialog_.get(), "change_names");
+    ASSERT_TRUE(boxes_.WaitForCount(1, kPollLimit_ms));
+    ASSERT_EQ(boxes_.Texts(), QStringList{"Success!"});
+    const std::string titles = Titles();
+    ASSERT_FALSE(titles.empty());
+
+    const QString question =
+        "Every channel name is empty: the titles on the DVR will be erased. "
+        "Erase them?";
+    const struct {
+        const char* names;  // channel 1, then all others empty
+        MessageBoxAnswer answer;
+        QStringList said;
+        bool erased;
+    } cases[] = {
+        {"", MessageBoxAnswer::kNo, {question}, false},
+        {"          X", MessageBoxAnswer::kNo, {question}, false},  // beyond the tenth cell
+        {"", MessageBoxAnswer::kYes, {question, "Success!"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names);
+        Reopen();
+        Name(1, QString::fromLatin1(c.names));
+        const auto before = boxes_.Texts().size();
+        boxes_.Answer(c.answer);
+        Click(dialog_.get(), "change_names");
+        ASSERT_TRUE(boxes_.WaitForCount(static_cast<std::size_t>(before + c.said.size()), 10000));
+        EXPECT_TRUE(RunEventsUntil([&] { return dialog_->isVisible() != c.erased; }));
+        EXPECT_EQ(boxes_.Texts().mid(before), c.said);
+        EXPECT_EQ(boxes_.Requests().at(static_cast<std::size_t>(before)).buttons,
+                  MessageBoxButtons::kYesNo);
+        EXPECT_EQ(Titles() == titles, !c.erased);
+        EXPECT_EQ(Uploads().size(), c.erased ? 2u : 1u);
+    }
 }

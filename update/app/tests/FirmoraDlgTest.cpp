@@ -1,4 +1,8 @@
+#include <iostream>
+
+#include "platform/netctrl/tests/ScriptedRecorder.h"
 #include "tests/support/QtWaits.h"
+#include "tests/support/WindowThreadGap.h"
 #include "update/app/DlgLogin.h"
 #include "update/app/FirmoraDlg.h"
 #include "update/app/tests/FirmoraFixture.h"
@@ -29,6 +33,11 @@ protected:
             Click(login, "ok");
         });
         Click(window_.get(), "connect");
+    }
+    // Connect, and wait for the log-in's outcome.
+    void ConnectAndWait(const std::string& server, const char* user, const char* password) {
+        Connect(server, user, password);
+        ASSERT_TRUE(RunEventsUntil([&] { return Enabled("connect"); }));
     }
     bool Enabled(const char* name) const {
         return window_->findChild<QPushButton*>(QString::fromLatin1(name))->isEnabled();
@@ -61,7 +70,7 @@ TEST_F(FirmoraDlgTest, OnlyTheSuperUserStaysLoggedIn) {
             LogIn(c.holder, holder == "SUPER2" ? "super" : "user");
         }
         const std::size_t before = boxes_.Requests().size();
-        Connect(c.server, c.user, c.password);
+        ConnectAndWait(c.server, c.user, c.password);
         EXPECT_EQ(boxes_.Texts().mid(static_cast<qsizetype>(before)), c.messages);
         EXPECT_EQ(LinkState(), kLinkIdle);
         net_.DisConnect();
@@ -69,7 +78,7 @@ TEST_F(FirmoraDlgTest, OnlyTheSuperUserStaysLoggedIn) {
     }
 
     // A user name typed in lower case goes out in upper case.
-    Connect(Server(), "admin", "admin");
+    ConnectAndWait(Server(), "admin", "admin");
     EXPECT_EQ(LinkState(), kLinkLoggedIn);
     EXPECT_EQ(window_->Login().User(), "ADMIN");
     EXPECT_EQ(emulator_.LoggedInUsers(0), std::vector<std::string>{"ADMIN"});
@@ -81,7 +90,7 @@ TEST_F(FirmoraDlgTest, OnlyTheSuperUserStaysLoggedIn) {
     EXPECT_FALSE(Enabled("disconnect") || Enabled("channel_title"));
 
     // A lost link is reset by the poll, and the buttons follow.
-    Connect(Server(), "ADMIN", "admin");
+    ConnectAndWait(Server(), "ADMIN", "admin");
     ASSERT_TRUE(RunEventsUntil([&] { return !Enabled("connect"); }));
     emulator_.InjectFault(0, Fault::kDropLink);
     EXPECT_TRUE(RunEventsUntil([&] { return Enabled("connect"); }));
@@ -108,7 +117,7 @@ TEST_F(FirmoraDlgTest, LogInDialogWantsAllThreeFields) {
 TEST_F(FirmoraDlgTest, EscapeStaysAndExitStopsTheLink) {
     EXPECT_EQ(window_->windowTitle(), "Update Tool");
     EXPECT_TRUE(window_->findChild<QPushButton*>("soft_update")->isHidden());
-    Connect(Server(), "ADMIN", "admin");
+    ConnectAndWait(Server(), "ADMIN", "admin");
     ASSERT_EQ(LinkState(), kLinkLoggedIn);
     QTest::keyClick(window_.get(), Qt::Key_Escape);
     EXPECT_TRUE(window_->isVisible());
@@ -116,4 +125,31 @@ TEST_F(FirmoraDlgTest, EscapeStaysAndExitStopsTheLink) {
     EXPECT_FALSE(window_->isVisible());
     EXPECT_EQ(LinkState(), kLinkIdle);
     EXPECT_TRUE(RunEventsUntil([&] { return emulator_.LoggedInUsers(0).empty(); }));
+}
+
+// A recorder that takes the connection and never answers holds neither the window nor the
+// operator: Disconnect gives the log-in up without a word, EXIT leaves.
+TEST_F(FirmoraDlgTest, ALogInWithoutAnswerLeavesDisconnectAndExitWorking) {
+    for (const char* button : {"disconnect", "exit"}) {
+        SCOPED_TRACE(button);
+        ScriptedRecorder silent([](ScriptedPeer& peer) { peer.Idle(60000); });
+        const WindowThreadGap gap;
+        Connect("127.0.0.1:" + std::to_string(silent.Port()), "ADMIN", "admin");
+        ASSERT_TRUE(RunEventsUntil([&] { return silent.Connections() == 1; }));
+        QElapsedTimer since_click;
+        since_click.start();
+        Click(window_.get(), button);
+        if (std::string(button) == "exit") {
+            EXPECT_TRUE(RunEventsUntil([&] { return !window_->isVisible(); }));
+        } else {
+            EXPECT_TRUE(RunEventsUntil([&] { return Enabled("connect"); }));
+            EXPECT_TRUE(window_->isVisible());
+        }
+        EXPECT_EQ(LinkState(), kLinkIdle);
+        EXPECT_TRUE(boxes_.Texts().isEmpty()) << boxes_.Texts().join("|").toStdString();
+        std::cout << button << " while the log-in waits: window thread held at most "
+                  << gap.LongestMs() << " ms, log-in over " << since_click.elapsed()
+                  << " ms after the click\n";
+        EXPECT_LT(gap.LongestMs(), 1000);
+    }
 }

@@ -89,10 +89,29 @@ TEST(FirmoraWindowTest, LogsInDrawsAndSendsTheTitles) {
     const auto success = WaitForWindow(xvfb, "Firmora");
     ASSERT_TRUE(success) << firmora.Output();
     SaveScreenshot(GrabScreen(xvfb.Display(), success->united(*titles)), "firmora-success");
+    ASSERT_TRUE(PollUntil([&] { return FocusWindow(xvfb.Display()) == success; }));
     PressKey(xvfb.Display(), "Return");
     const auto sent = emulator.Folder() / "sandbox/recorder1/mnt/mtd/yuvfile/Cam_Name_Date.yuv";
     ASSERT_TRUE(PollUntil([&] { return !FindWindow(xvfb.Display(), "Channel Modification"); }));
     EXPECT_EQ(std::filesystem::file_size(sent), 92165u);
+    const auto sent_at = std::filesystem::last_write_time(sent);
+
+    // Opened again, the names are empty: sending them asks first, and No keeps the titles.
+    ASSERT_TRUE(PollUntil([&] {
+        Click(xvfb.Display(), at + QPoint(80, 120));
+        return (titles = FindWindow(xvfb.Display(), "Channel Modification")).has_value();
+    })) << firmora.Output();
+    Click(xvfb.Display(), titles->topLeft() + QPoint(367, 478));
+    const auto question = WaitForWindow(xvfb, "Firmora");
+    ASSERT_TRUE(question) << firmora.Output();
+    SaveScreenshot(GrabScreen(xvfb.Display(), question->united(*titles)), "firmora-erase-question");
+    ASSERT_TRUE(PollUntil([&] { return FocusWindow(xvfb.Display()) == question; }));
+    PressKey(xvfb.Display(), "Escape");
+    ASSERT_TRUE(PollUntil([&] { return !FindWindow(xvfb.Display(), "Firmora"); }));
+    EXPECT_TRUE(FindWindow(xvfb.Display(), "Channel Modification"));
+    EXPECT_EQ(std::filesystem::last_write_time(sent), sent_at);
+    Click(xvfb.Display(), titles->topLeft() + QPoint(495, 520));  // Cancel
+    ASSERT_TRUE(PollUntil([&] { return !FindWindow(xvfb.Display(), "Channel Modification"); }));
 
     SaveScreenshot(GrabScreen(xvfb.Display(), *main), "firmora-main");
     Click(xvfb.Display(), at + QPoint(225, 120));  // EXIT

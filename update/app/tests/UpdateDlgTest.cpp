@@ -1,8 +1,10 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <fstream>
+#include <iostream>
 
 #include "tests/support/QtWaits.h"
+#include "tests/support/WindowThreadGap.h"
 #include "update/app/UpdateDlg.h"
 #include "update/app/tests/FirmoraFixture.h"
 
@@ -24,9 +26,11 @@ protected:
         std::ofstream(path) << "abc";
         std::filesystem::resize_file(path, size_bytes);
     }
+    // Confirm, and wait until the dialog has said how the upload went.
     void Upload() {
         Field(&dialog_, "folder")->setText(QString::fromStdString(update_.string()));
         Click(&dialog_, "ok");
+        ASSERT_EVENTUALLY(!dialog_.Busy());
     }
 
     const std::filesystem::path update_ = folder_.Path() / "update";
@@ -106,6 +110,7 @@ TEST_F(UpdateDlgTest, TheWaitAfterSuccessSaysWhatItWaitsFor) {
     look.start(20);
     Field(&dialog, "folder")->setText(QString::fromStdString(update_.string()));
     Click(&dialog, "ok");
+    ASSERT_EVENTUALLY(!dialog.Busy());
     look.stop();
     ASSERT_FALSE(said_while_greyed.isEmpty());
     EXPECT_EQ(said_while_greyed.front(), "Waiting for the DVR to finish the update...");
@@ -154,4 +159,38 @@ TEST_F(UpdateDlgTest, TellsWhatWasLeftOutAndARefusedScript) {
                                            "Update faild!"}));
     EXPECT_EQ(accepted.count(), 0);
     EXPECT_TRUE(dialog_.isVisible());
+}
+
+// A recorder slow to take the files holds neither the dialog nor its progress: the files show
+// one after the other while they go out.
+TEST_F(UpdateDlgTest, TheDialogAnswersAndShowsEachFileWhileTheRecorderTakesItsTime) {
+    Put("net_update_start.sh");
+    Put("net_update_end.sh");
+    Put("bin/app", 16u << 20);  // each takes more than a tick of the look below
+    Put("lib/x.so", 16u << 20);
+    auto* progress = dialog_.findChild<QLabel*>("progress");
+    QStringList shown;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (progress->text().startsWith("Send ") &&
+            (shown.isEmpty() || shown.back() != progress->text())) {
+            shown << progress->text();
+            emulator_.InjectFault(0, Fault::kStall, 300);
+        }
+    });
+    look.start(10);
+    const WindowThreadGap gap;
+    emulator_.InjectFault(0, Fault::kStall, 1500);
+    Upload();
+    look.stop();
+    EXPECT_EQ(boxes_.Texts(), QStringList{"Update Success!"});
+    std::cout << "update folder upload: window thread held at most " << gap.LongestMs() << " ms\n";
+    EXPECT_LT(gap.LongestMs(), 1000);
+    auto sending = [&](const char* name) {
+        return "Send " + QString::fromStdString((update_ / name).string()) + " ...,Wait..";
+    };
+    ASSERT_GE(shown.size(), 3) << shown.join("\n").toStdString();
+    EXPECT_EQ(shown.mid(0, 3), (QStringList{sending("net_update_start.sh"), sending("bin/app"),
+                                            sending("lib/x.so")}));
+    EXPECT_EQ(progress->text(), "");
 }
