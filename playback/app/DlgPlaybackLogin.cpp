@@ -67,6 +67,9 @@ DlgPlaybackLogin::DlgPlaybackLogin(const std::string& program_folder, QWidget* p
 }
 
 int DlgPlaybackLogin::SetNetCtrl(NetCtrl* connection) {
+    // A log-in given up may still run with the connection it was given: the same one is kept
+    // without touching what that log-in reads.
+    if (connection == connection_) return 1;
     connection_ = connection;
     return login_.SetNetCtrl(connection);
 }
