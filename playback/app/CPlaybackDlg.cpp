@@ -58,11 +58,13 @@ CPlaybackDlg::CPlaybackDlg(const std::string& program_folder, QWidget* parent)
     }
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     setWindowTitle(QStringLiteral("Rewinda"));
+    login_dialog_.SetRecorderCalls(&calls_);
     CreateControls();
 }
 
 CPlaybackDlg::~CPlaybackDlg() {
     StopAll();
+    // Nothing posted comes in any more; the calls' threads end after the exit's close.
     gate_->Close();
 }
 
@@ -271,10 +273,11 @@ void CPlaybackDlg::OnTimer(int timer_id) {
             break;
         case kLinkTimer: {
             const _DVR_MACHINE_INFO_ info = link_watch_.Look(
-                connection_, [this] { ShowMessageBox(this, QString::fromStdString(Tr("word8"))); });
+                connection_, [this] { ShowMessageBox(this, QString::fromStdString(Tr("word8"))); },
+                [this] { calls_.Run([this] { connection_.ResetNetWork(); }); });
             // A lost link leaves no picture of the recorder it lost.
             if (info.nLinkState == kLinkLost) EraseVideoWindow();
-            ApplyLinkState(info.nLinkState);
+            ApplyLinkState(calls_.Closing() ? kLinkIdle : info.nLinkState);
             EndFinishedBackup(info.nLinkState);
             break;
         }
@@ -315,10 +318,16 @@ void CPlaybackDlg::ApplyLinkState(int link_state) {
     enable(kIdAudioOn, controls.audio_enabled);
     enable(kIdSpeed, controls.speed_enabled);
     enable(kIdNormalSpeed, controls.speed_enabled);
+    enable(kIdPlay, controls.play_enabled);
+    enable(kIdBackup, controls.backup_enabled);
+}
+
+int CPlaybackDlg::LinkState() {
+    return calls_.Closing() ? kLinkIdle : connection_.GetMachineInfe().nLinkState;
 }
 
 void CPlaybackDlg::FollowPlayTime() {
-    if (connection_.GetMachineInfe().nLinkState != kLinkStreaming) return;
+    if (LinkState() != kLinkStreaming) return;
     if (shared_.slider_drag.load(std::memory_order_relaxed) != 0) return;
     const std::time_t play_time = shared_.play_time.load(std::memory_order_relaxed);
     const int position = timeline_->SecondsToPos(play_time);
@@ -428,12 +437,16 @@ void CPlaybackDlg::StopAll() {
     if (stopped_) return;
     stopped_ = true;
     timers_.KillAll();
-    search_.Stop();
-    // Playback stops, then what STOP does (nothing more is drawn), then the network layer.
-    connection_.StopNetPlayFile();
-    shared_.play_state.store(PlaybackShared::kPlayStateStopped, std::memory_order_relaxed);
-    connection_.StopNetPlayFile();
-    StopDecodeThread();
+    search_.Cancel();
+    // Off the window thread, so the window goes at once whatever the recorder does: playback
+    // stops, then what STOP does (nothing more is drawn), then the network layer.
+    calls_.Finish([this] {
+        search_.Stop();
+        connection_.StopNetPlayFile();
+        shared_.play_state.store(PlaybackShared::kPlayStateStopped, std::memory_order_relaxed);
+        connection_.StopNetPlayFile();
+        StopDecodeThread();
+    });
 }
 
 void CPlaybackDlg::OnSliderMessage(int message, int control_id, int position) {

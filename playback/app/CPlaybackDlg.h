@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPoint>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "playback/core/decode/ChannelNameOverlay.h"
 #include "playback/core/decode/DecodeThread.h"
 #include "playback/core/decode/PlaybackShared.h"
+#include "playback/core/link/RecorderCalls.h"
 #include "playback/core/login/LinkWatch.h"
 #include "playback/core/search/DayRecordSearch.h"
 #include "playback/core/search/RecordSearchThread.h"
@@ -46,6 +48,10 @@ class QLabel;
 // follows the recorder's link state every 300 ms. The window lives for the whole run; its
 // only way out is OnCancel, which stops playback, the decode thread and the network layer in
 // that order before the window goes.
+//
+// Every call that can wait on the recorder goes through its recorder calls, off the window
+// thread: the window answers, and log-out and exit close the link without waiting for a call
+// the recorder holds up.
 //
 // Its operations are spread over files by concern: CPlaybackDlg.cpp (start-up, layout,
 // timers, mouse and keys, exit), CPlaybackDlgSearch.cpp (log-in, log-out, record search),
@@ -94,12 +100,13 @@ public:
 
     void OnLogin();
     void OnLogout();
-    int ShowDiskInfo();
+    // Asks for the disks, then shows them and the cameras and goes on with then.
+    int ShowDiskInfo(std::function<void()> then = {});
     // Starts the day's search on the search thread: 1, or -1 when nothing was searched. The
     // rows are marked as the pages come.
     int SearchRecords();
-    // True while the latest search still asks for pages.
-    bool Searching() const { return search_number_ != 0; }
+    // True while the log-in's disks are awaited or the latest search still asks for pages.
+    bool Searching() const { return disks_pending_ || search_number_ != 0; }
     void OnDateChange();
     void OnChannelChange();
     void OnMinimize();
@@ -133,6 +140,7 @@ public:
     DlgBackup& BackupDialog() { return backup_dialog_; }
     DlgTimePlay& TimePlayDialog() { return time_play_dialog_; }
     CDecodeThread& DecodeThread() { return decode_thread_; }
+    CRecorderCalls& Calls() { return calls_; }
     CSkinButton* Button(int id) const;
     CVideoGrid* VideoGrid() const { return video_grid_; }
     CRecordTimeline* Timeline() const { return timeline_; }
@@ -169,6 +177,11 @@ private:
     void StartDisplay();
     void StartTimers();
     void ApplyLinkState(int link_state);
+    // The link state as the controls follow it: not connected from a log-out on, while the
+    // link is still on its way down.
+    int LinkState();
+    // The disks' range, the host and the cameras, once the disks have been asked for.
+    void ShowDisks();
     void FollowPlayTime();
     void RefreshGridRect();
     // NetPlayFile from the second of the day to the end of the day, with the window's cameras,
@@ -208,15 +221,14 @@ private:
     CRecordSearchThread search_{
         connection_,
         [this](std::uint64_t search, const PageMarks& marks) {
-            QMetaObject::invokeMethod(
-                this, [this, search, marks] { OnSearchPage(search, marks); }, Qt::QueuedConnection);
+            gate_->Post([this, search, marks] { OnSearchPage(search, marks); });
         },
         [this](std::uint64_t search, int) {
-            QMetaObject::invokeMethod(
-                this, [this, search] { OnSearchEnd(search); }, Qt::QueuedConnection);
+            gate_->Post([this, search] { OnSearchEnd(search); });
         }};
     std::uint64_t search_number_ = 0;  // the search whose pages the timeline takes; 0 none
     int search_mday_ = 0;              // its day of the month
+    bool disks_pending_ = false;       // the log-in's disks are asked for
     CChannelNameOverlay overlay_;
     CBackupWriter backup_writer_{shared_.backup_mode};
     CWaveOutPlayer stereo_player_;
@@ -225,6 +237,8 @@ private:
     // Last: it uses the members above until it has stopped.
     CDecodeThread decode_thread_{{connection_, shared_, backup_writer_, stereo_player_,
                                   mono_player_, overlay_, pane_output_}};
+    // After everything its calls use, so it has ended before any of it goes.
+    CRecorderCalls calls_{gate_};
 
     CVideoGrid* video_grid_ = nullptr;
     CRecordTimeline* timeline_ = nullptr;

@@ -18,9 +18,9 @@ int CPlaybackDlg::StartDecodeThread() {
 int CPlaybackDlg::StopDecodeThread() { return decode_thread_.StopDecodeThread(); }
 
 void CPlaybackDlg::OnBackup() {
-    const int link_state = connection_.GetMachineInfe().nLinkState;
+    const int link_state = LinkState();
     if (link_state == kLinkIdle) return;
-    if (link_state == kLinkStreaming) connection_.StopNetPlayFile();
+    if (link_state == kLinkStreaming) calls_.Run([this] { connection_.StopNetPlayFile(); });
     const auto camera = [this](int row) {
         return shared_.row_channels[row].load(std::memory_order_relaxed);
     };
@@ -28,9 +28,7 @@ void CPlaybackDlg::OnBackup() {
     backup_dialog_.SetPlayPicker(time_picker_);
     backup_writer_.Begin();
     backup_dialog_.DoModal();
-    if (connection_.GetMachineInfe().nLinkState == kLinkStreaming) {
-        connection_.StopNetPlayFile();
-    }
+    if (LinkState() == kLinkStreaming) calls_.Run([this] { connection_.StopNetPlayFile(); });
     // Backup mode ends first; the pair written last closes once no frame is written into it.
     backup_writer_.End();
 }
@@ -42,10 +40,12 @@ void CPlaybackDlg::OnStartBackup() {
         QDateTime(calendar_->selectedDate(), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
     backup_writer_.SetStream(day_s + backup_dialog_.Start(), day_s + backup_dialog_.End(),
                              static_cast<uint32_t>(connection_.GetMachineInfe().nAudioMask));
-    search_.WaitForDay();
-    connection_.NetPlayFile(backup_dialog_.Start(), backup_dialog_.End(),
-                            shared_.channel_mask.load(std::memory_order_relaxed),
-                            backup_dialog_.Audio(), 1);
+    calls_.Run([this, start = backup_dialog_.Start(), end = backup_dialog_.End(),
+                mask = shared_.channel_mask.load(std::memory_order_relaxed),
+                audio = backup_dialog_.Audio()] {
+        search_.WaitForDay();
+        connection_.NetPlayFile(start, end, mask, audio, 1);
+    });
 }
 
 void CPlaybackDlg::EndFinishedBackup(int link_state) {
@@ -59,7 +59,7 @@ void CPlaybackDlg::EndFinishedBackup(int link_state) {
     if (!backup_writer_.Failed()) {
         if (link_state == kLinkStreaming) {
             if (!backup_writer_.SilentFor(silence_ms)) return;
-            connection_.StopNetPlayFile();
+            calls_.Run([this] { connection_.StopNetPlayFile(); });
             cut = CBackupWriter::Cut::kSilent;
         } else if (link_state != kLinkLoggedIn) {
             // A span ends with the link logged in; lost or reset, the rest never came.

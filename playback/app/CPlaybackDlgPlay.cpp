@@ -23,11 +23,13 @@ const QString kTimeNotSet = QStringLiteral("Time not set!");
 }  // namespace
 
 void CPlaybackDlg::PlayFrom(int seconds) {
-    search_.WaitForDay();
-    connection_.NetPlayFile(seconds, play_time::kDayEnd_s,
-                            shared_.channel_mask.load(std::memory_order_relaxed),
-                            shared_.audio_flag.load(std::memory_order_relaxed),
-                            shared_.fast_flag.load(std::memory_order_relaxed));
+    calls_.Run([this, seconds, mask = shared_.channel_mask.load(std::memory_order_relaxed),
+                audio = shared_.audio_flag.load(std::memory_order_relaxed),
+                fast = shared_.fast_flag.load(std::memory_order_relaxed)] {
+        // The recorder plays the day of the last search, so that day goes first.
+        search_.WaitForDay();
+        connection_.NetPlayFile(seconds, play_time::kDayEnd_s, mask, audio, fast);
+    });
 }
 
 void CPlaybackDlg::EraseVideoWindow() {
@@ -55,7 +57,7 @@ void CPlaybackDlg::OnPlay() {
 void CPlaybackDlg::OnStop() {
     // Pictures still on their way are decoded but no longer drawn.
     shared_.play_state.store(PlaybackShared::kPlayStateStopped, std::memory_order_relaxed);
-    connection_.StopNetPlayFile();
+    calls_.Run([this] { connection_.StopNetPlayFile(); });
 }
 
 void CPlaybackDlg::OnSpeedUp() { ChangeSpeed(1); }
@@ -107,7 +109,7 @@ void CPlaybackDlg::OnSliderChanged(int control_id, int position) {
     if (play_time::SliderPosition(PickerSeconds()) != position) {
         SetPickerTime(play_time::PickerSecond(timeline_->PosToSeconds(position)));
     }
-    if (connection_.GetMachineInfe().nLinkState == kLinkStreaming) {
+    if (LinkState() == kLinkStreaming) {
         // The new place shows from each camera's next key frame.
         ClearKeyFrameFlags();
         PlayFrom(timeline_->PosToSeconds(position));
@@ -119,7 +121,7 @@ void CPlaybackDlg::OnSliderChanged(int control_id, int position) {
 void CPlaybackDlg::OnPickTime() {
     const QTime time = time_picker_->time();
     const int seconds = PickerSeconds();
-    if (connection_.GetMachineInfe().nLinkState != kLinkStreaming) {
+    if (LinkState() != kLinkStreaming) {
         // PLAY then starts there.
         play_slider_->SetPos(play_time::SliderPosition(seconds));
         return;
@@ -135,9 +137,9 @@ void CPlaybackDlg::OnPickTime() {
 void CPlaybackDlg::OnSnapshot() { SaveWindowBitmap(video_grid_, SnapshotNameNow()); }
 
 void CPlaybackDlg::OnTimePlay() {
-    if (connection_.GetMachineInfe().nLinkState == kLinkIdle) return;
+    if (LinkState() == kLinkIdle) return;
     if (time_play_dialog_.exec() != QDialog::Accepted) return;
-    if (connection_.GetMachineInfe().nLinkState == kLinkStreaming) connection_.StopNetPlayFile();
+    if (LinkState() == kLinkStreaming) calls_.Run([this] { connection_.StopNetPlayFile(); });
     PlayFrom(time_play_dialog_.GetSeconds());
     EraseVideoWindow();
 }

@@ -14,23 +14,41 @@ void CPlaybackDlg::OnLogin() {
     if (login_dialog_.DoModal() != QDialog::Accepted) return;
     // Pictures of the recorder before are no pictures of this one.
     EraseVideoWindow();
-    ShowDiskInfo();
-    SearchRecords();
+    ShowDiskInfo([this] { SearchRecords(); });
 }
 
 void CPlaybackDlg::OnLogout() {
     search_.Cancel();
     search_number_ = 0;
+    disks_pending_ = false;
     link_watch_.Disarm();
-    connection_.DisConnect();
+    // Beside a call the recorder holds up, so the window does not wait for it.
+    calls_.Close([this] { connection_.DisConnect(); });
     timeline_->Clear();
     EraseVideoWindow();
+    // Nothing of the recorder logged out from stays, and what needs a link goes at once.
+    host_label_->SetText("");
+    range_label_->SetText("");
+    ApplyLinkState(kLinkIdle);
 }
 
-int CPlaybackDlg::ShowDiskInfo() {
-    if (connection_.GetMachineInfe().nLinkState != kLinkLoggedIn) return 1;
+int CPlaybackDlg::ShowDiskInfo(std::function<void()> then) {
+    if (connection_.GetMachineInfe().nLinkState != kLinkLoggedIn) {
+        if (then) then();
+        return 1;
+    }
     link_watch_.Arm();
-    connection_.GetMachineDiskInfo();
+    disks_pending_ = true;
+    calls_.Run<int>([this] { return connection_.GetMachineDiskInfo(); },
+                    [this, then = std::move(then)](int) {
+                        disks_pending_ = false;
+                        ShowDisks();
+                        if (then) then();
+                    });
+    return 1;
+}
+
+void CPlaybackDlg::ShowDisks() {
     host_label_->SetText(login_dialog_.Host());
 
     const _DVR_MACHINE_INFO_ info = connection_.GetMachineInfe();
@@ -47,7 +65,6 @@ int CPlaybackDlg::ShowDiskInfo() {
     camera_boxes_[0]->setCurrentIndex(1);
     for (int row = 1; row < 4; ++row)
         camera_boxes_[row]->setCurrentIndex(0);
-    return 1;
 }
 
 void CPlaybackDlg::ShowRecordRange(const std::string& range) {
@@ -79,7 +96,7 @@ int CPlaybackDlg::SearchRecords() {
     }
     shared_.channel_mask.store(rows.channel_mask, std::memory_order_relaxed);
 
-    const int link_state = connection_.GetMachineInfe().nLinkState;
+    const int link_state = LinkState();
     if (link_state == kLinkIdle) {
         search_.Cancel();
         search_number_ = 0;

@@ -5,10 +5,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 #include "common/ui/widgets/DialogFont.h"
 #include "common/ui/widgets/MakeControl.h"
 #include "common/ui/widgets/MessageBoxSeam.h"
+#include "platform/netctrl/NetCtrl.h"
+#include "playback/core/link/RecorderCalls.h"
 
 namespace {
 
@@ -63,7 +66,13 @@ DlgPlaybackLogin::DlgPlaybackLogin(const std::string& program_folder, QWidget* p
     connect(cancel_button_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-int DlgPlaybackLogin::SetNetCtrl(NetCtrl* connection) { return login_.SetNetCtrl(connection); }
+int DlgPlaybackLogin::SetNetCtrl(NetCtrl* connection) {
+    // A log-in given up may still run with the connection it was given: the same one is kept
+    // without touching what that log-in reads.
+    if (connection == connection_) return 1;
+    connection_ = connection;
+    return login_.SetNetCtrl(connection);
+}
 
 int DlgPlaybackLogin::DoModal() {
     OnInitDialog();
@@ -102,9 +111,40 @@ void DlgPlaybackLogin::OnSelchangeServer(int index) {
 }
 
 void DlgPlaybackLogin::OnOK() {
-    const LoginOutcome outcome = login_.Confirm(texts_, user_edit_->text().toStdString(),
-                                                password_edit_->text().toStdString(),
-                                                server_box_->currentText().toStdString());
+    if (waiting_ || calls_ == nullptr) return;
+    SetWaiting(true);
+    // The texts go by value: the dialog may load them afresh while a log-in given up still runs.
+    calls_->Run<std::pair<LoginOutcome, std::string>>(
+        [this, texts = texts_, user = user_edit_->text().toStdString(),
+         password = password_edit_->text().toStdString(),
+         server = server_box_->currentText().toStdString(), closes = calls_->Closes()] {
+            const LoginOutcome outcome =
+                login_.Confirm(texts, user, password, server,
+                               [this, closes] { return calls_->ClosedSince(closes); });
+            return std::make_pair(outcome, login_.Host());
+        },
+        [this](const std::pair<LoginOutcome, std::string>& outcome) {
+            OnLoginOutcome(outcome.first, outcome.second);
+        });
+}
+
+void DlgPlaybackLogin::OnLoginOutcome(const LoginOutcome& outcome, const std::string& host) {
+    SetWaiting(false);
+    if (outcome.accepted) host_ = host;
     if (!outcome.message.empty()) ShowMessageBox(this, FromUtf8(outcome.message));
     if (outcome.accepted) accept();
+}
+
+void DlgPlaybackLogin::SetWaiting(bool waiting) {
+    waiting_ = waiting;
+    ok_button_->setEnabled(!waiting);
+}
+
+void DlgPlaybackLogin::reject() {
+    if (waiting_) {
+        SetWaiting(false);
+        // Logging out cuts a log-in short, also one still waiting for the recorder's answer.
+        calls_->Close([connection = connection_] { connection->DisConnect(); });
+    }
+    QDialog::reject();
 }

@@ -231,7 +231,7 @@ TEST_F(PlaybackWindowTest, ReportsALostLinkOncePerLogIn) {
     // Logged out: nothing to report, the timeline is empty.
     LogIn();
     QTest::mouseClick(window_->Button(kIdLogout), Qt::LeftButton);
-    EXPECT_EQ(LinkState(), kLinkIdle);
+    ASSERT_EVENTUALLY_EQ(LinkState(), kLinkIdle);
     EXPECT_FALSE(window_->LostLinkArmed());
     EXPECT_TRUE(RowEmpty(*window_, 0));
 }
@@ -254,10 +254,11 @@ TEST_F(PlaybackWindowTest, EnterAndEscKeepTheWindowAndEveryWayOutStopsTheNetwork
     QTest::mouseClick(window_->Button(kIdClose), Qt::LeftButton);
     EXPECT_FALSE(window_->isVisible());
     EXPECT_EQ(window_->result(), QDialog::Rejected);
-    EXPECT_EQ(LinkState(), kLinkIdle);
+    // Behind the window, which has gone at once.
+    ASSERT_EVENTUALLY_EQ(LinkState(), kLinkIdle);
     EXPECT_EQ(window_->Shared().play_state.load(), PlaybackShared::kPlayStateStopped);
     // The decode thread, which ran before the log-in, has gone too.
-    EXPECT_FALSE(window_->DecodeThread().Running());
+    ASSERT_EVENTUALLY(!window_->DecodeThread().Running());
     ASSERT_EVENTUALLY_EQ(ThreadCount(), idle_threads);
 
     // Accepting (what Enter would do on a default button) stops the same way.
@@ -265,8 +266,8 @@ TEST_F(PlaybackWindowTest, EnterAndEscKeepTheWindowAndEveryWayOutStopsTheNetwork
     LogIn();
     ASSERT_EQ(LinkState(), kLinkLoggedIn);
     window_->accept();
-    EXPECT_EQ(LinkState(), kLinkIdle);
-    EXPECT_FALSE(window_->DecodeThread().Running());
+    ASSERT_EVENTUALLY_EQ(LinkState(), kLinkIdle);
+    ASSERT_EVENTUALLY(!window_->DecodeThread().Running());
     ASSERT_EVENTUALLY_EQ(ThreadCount(), idle_threads);
 }
 
@@ -298,7 +299,7 @@ TEST_F(PlaybackWindowTest, AHostileRecorderHoldsNeitherTheWindowNorTheWayOut) {
 
     QTest::mouseClick(window_->Button(kIdLogout), Qt::LeftButton);
     EXPECT_FALSE(window_->Searching());
-    EXPECT_EQ(LinkState(), kLinkIdle);
+    ASSERT_EVENTUALLY_EQ(LinkState(), kLinkIdle);
     QCoreApplication::processEvents();
     EXPECT_TRUE(RowEmpty(*window_, 0));
 }

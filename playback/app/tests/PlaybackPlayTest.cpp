@@ -88,7 +88,12 @@ protected:
         LogIn();
         ASSERT_EQ(LinkState(), kLinkLoggedIn);
     }
-    void Click(int id) { QTest::mouseClick(window_->Button(id), Qt::LeftButton); }
+    // A control, then until what it asked of the recorder has been asked.
+    void Click(int id) {
+        QTest::mouseClick(window_->Button(id), Qt::LeftButton);
+        Settle();
+    }
+    void Settle() { ASSERT_EVENTUALLY(window_->Calls().Idle()); }
     void ChooseCamera(int row, int camera) {
         window_->CameraBox(row)->setCurrentIndex(camera);
         emit window_->CameraBox(row)->activated(camera);
@@ -143,6 +148,7 @@ protected:
         window_->PlaySlider()->SetPos(position + 1);
         QTest::keyClick(window_->PlaySlider(), Qt::Key_Left);
         QCoreApplication::processEvents();  // the posted messages
+        Settle();
     }
 };
 
@@ -180,15 +186,18 @@ TEST_F(PlaybackPlayTest, EachControlSendsItsRequest) {
     EXPECT_EQ(window_->PickerSeconds(), window_->Timeline()->PosToSeconds(slider->GetPos()));
     QTest::mouseRelease(slider, Qt::LeftButton, {}, from + QPoint(100, 0));
     QCoreApplication::processEvents();
+    Settle();
     EXPECT_EQ(window_->Shared().slider_drag.load(), 0);
     EXPECT_EQ(Last().start_s, window_->Timeline()->PosToSeconds(slider->GetPos()));
     window_->TimePicker()->setTime(QTime(14, 0, 0));
+    Settle();
     EXPECT_EQ(Last(), (Request{50400, 86400, 0x1, 1, 0}));
     const int at = window_->PickerSeconds();
     Click(kIdSpeed);
     EXPECT_EQ(Last(), (Request{at, 86400, 0x1, 1, 1}));
     QTest::keyClick(slider, Qt::Key_End);
     QCoreApplication::processEvents();
+    Settle();
     EXPECT_EQ(Last(), (Request{86400, 86400, 0x1, 1, 1}));
 
     Click(kIdPlay);
@@ -206,6 +215,7 @@ TEST_F(PlaybackPlayTest, EachControlSendsItsRequest) {
         QTest::mouseClick(dialog->findChild<QPushButton*>("ok"), Qt::LeftButton);
     });
     window_->OnTimePlay();
+    Settle();
     EXPECT_EQ(Last(), (Request{32400, 86400, 0x1, 1, 0}));
     EXPECT_EQ(window_->Shared().play_state.load(), PlaybackShared::kPlayStateStopped);
 }
@@ -239,6 +249,7 @@ TEST_F(PlaybackPlayTest, SliderKeysMoveThePickerAsADragDoes) {
     ASSERT_EVENTUALLY(LinkState() == kLinkStreaming);
     QTest::keyClick(slider, Qt::Key_End);
     QCoreApplication::processEvents();
+    Settle();
     EXPECT_EQ(Last(), (Request{86400, 86400, 0x1, 0, 0}));
     EXPECT_EQ(window_->TimePicker()->time(), QTime(23, 59, 59));
     ASSERT_EVENTUALLY(Shown(kIdPlay));

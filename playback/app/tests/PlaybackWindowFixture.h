@@ -77,6 +77,7 @@ protected:
             dialog.UserEdit()->setText(QString::fromStdString(user));
             dialog.PasswordEdit()->setText(QString::fromStdString(password));
             QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+            ASSERT_EVENTUALLY(!dialog.Waiting());
             if (dialog.isVisible()) dialog.reject();
         });
         QTest::mouseClick(window_->Button(kIdLogin), Qt::LeftButton);

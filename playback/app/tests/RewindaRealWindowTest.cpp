@@ -41,6 +41,18 @@ bool ShowsColour(const QImage& screen, const QRect& area, QRgb colour) {
     return false;
 }
 
+// How many pixels of the middle half of a button at `at` show the skin image `face`, which the
+// button draws at its own size.
+int PixelsOfFace(const QImage& screen, QPoint at, const QImage& face) {
+    int same = 0;
+    for (int y = face.height() / 4; y < face.height() * 3 / 4; ++y) {
+        for (int x = face.width() / 4; x < face.width() * 3 / 4; ++x) {
+            same += (screen.pixel(at + QPoint(x, y)) & 0xFFFFFF) == (face.pixel(x, y) & 0xFFFFFF);
+        }
+    }
+    return same;
+}
+
 // The camera (from 1) whose colour shows at a point of the screen, 0 for none: the
 // emulator's colours of cameras 1 to 4 as the display draws them.
 int CameraAt(const QImage& screen, QPoint at) {
@@ -158,6 +170,40 @@ TEST(RewindaRealWindow, LogsInSearchesTheDayAndMarksTheTimeline) {
     SaveScreenshot(GrabScreen(display, *backup), "rewinda_backup");
     PressKey(display, "Escape");
     ASSERT_TRUE(PollUntil([&] { return !FindWindow(display, "BackUp"); }));
+
+    // LOGOUT: the host and range labels no longer name the recorder, and PLAY, fast play and
+    // BACKUP show their disabled faces.
+    // Their text lines, above and below the fixed caption between them.
+    const QRect host_label(origin + QPoint(820, 138), QSize(150, 30));
+    const QRect range_label(origin + QPoint(798, 195), QSize(150, 25));
+    const QRgb white = qRgb(255, 255, 255);
+    EXPECT_TRUE(ShowsColour(GrabScreen(display), host_label, white));
+    EXPECT_TRUE(ShowsColour(GrabScreen(display), range_label, white));
+    Click(display, origin + QPoint(856 + 32, 50 + 25));
+    const fs::path skin = SUITE_TREE_DIR "/ClientSoftware/skin3";
+    const struct {
+        const char* stem;
+        QPoint at;
+    } needing_link[] = {{"PLAY", {760, 636}}, {"SPEED_LOW", {760, 678}}, {"BACKU", {894, 520}}};
+    const auto logged_out = [&] {
+        const QImage screen = GrabScreen(display);
+        if (ShowsColour(screen, host_label, white) || ShowsColour(screen, range_label, white)) {
+            return false;
+        }
+        for (const auto& button : needing_link) {
+            const QImage disabled((skin / (std::string(button.stem) + "4.bmp")).c_str());
+            const QImage normal((skin / (std::string(button.stem) + "1.bmp")).c_str());
+            const int area = disabled.width() / 2 * (disabled.height() / 2);
+            const int shown = PixelsOfFace(screen, origin + button.at, disabled);
+            if (shown < area / 2 || shown <= PixelsOfFace(screen, origin + button.at, normal)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const bool cleared = PollUntil(logged_out, 10000);
+    SaveScreenshot(GrabScreen(display, *window), "rewinda_logged_out");
+    EXPECT_TRUE(cleared);
 
     Click(display, origin + QPoint(930 + 36, 660 + 36));  // EXIT
     EXPECT_EQ(rewinda.WaitForExit(kPollLimit_ms), 0) << rewinda.Output();

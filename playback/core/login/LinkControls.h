@@ -12,6 +12,9 @@ struct LinkControls {
     std::optional<bool> cameras_enabled;  // the four camera boxes
     std::optional<bool> audio_enabled;    // both audio buttons
     std::optional<bool> speed_enabled;    // both speed buttons
+    // What asks the recorder for a span: without a link they would do nothing.
+    std::optional<bool> play_enabled;
+    std::optional<bool> backup_enabled;
 
     bool operator==(const LinkControls&) const = default;
 };

@@ -15,9 +15,11 @@ public:
     void Disarm() { armed_ = false; }
     bool Armed() const { return armed_; }
 
-    // Reads the state record; on a lost link resets the connection, calling report first
-    // when armed. Returns the record as read.
-    _DVR_MACHINE_INFO_ Look(NetCtrl& connection, const std::function<void()>& report);
+    // Reads the state record; on a lost link resets the connection through reset (which
+    // makes NetCtrl::ResetNetWork), calling report first when armed. Returns the record as
+    // read.
+    _DVR_MACHINE_INFO_ Look(NetCtrl& connection, const std::function<void()>& report,
+                            const std::function<void()>& reset);
 
 private:
     bool armed_ = false;

@@ -50,7 +50,8 @@ int CPlaybackLogin::SetNetCtrl(NetCtrl* connection) {
 }
 
 LoginOutcome CPlaybackLogin::Confirm(const LanguageSelect& texts, const std::string& user,
-                                     const std::string& password, const std::string& server_text) {
+                                     const std::string& password, const std::string& server_text,
+                                     const std::function<bool()>& given_up) {
     if (user.size() > kMaxEntry_chars || password.size() > kMaxEntry_chars) {
         return {false, texts.Text("word6")};
     }
@@ -59,6 +60,9 @@ LoginOutcome CPlaybackLogin::Confirm(const LanguageSelect& texts, const std::str
 
     const Destination destination = FindRecorder(server_text);
     if (!destination.error.empty()) return {false, destination.error};
+    // The lookup can take seconds, in which the operator may have cancelled.
+    const auto abandoned = [&] { return given_up && given_up(); };
+    if (abandoned()) return {};
 
     const int result = connection_->ConnectToServer(destination.address.c_str(), destination.port,
                                                     user.c_str(), password.c_str());
@@ -68,6 +72,12 @@ LoginOutcome CPlaybackLogin::Confirm(const LanguageSelect& texts, const std::str
                                         ? Format("%s: Net Error!\n", destination.prefix)
                                         : Format("%s: %s\n", destination.prefix, texts.Text(key));
         return {false, message};
+    }
+    if (abandoned()) {
+        // A cancel that came before the log-in took hold could not stop it.
+        connection_->DisConnect();
+        connection_->ResetNetWork();
+        return {};
     }
     return AfterLogin(texts, user, server_text);
 }

@@ -36,8 +36,11 @@ public:
     // Lookup servers listen on kLookupPort; tests run theirs elsewhere.
     void SetLookupPort(int port) { lookup_port_ = port; }
 
+    // given_up, when set, tells a log-in that the operator no longer waits for it: it then
+    // does not log in, or logs out again, and says nothing.
     LoginOutcome Confirm(const LanguageSelect& texts, const std::string& user,
-                         const std::string& password, const std::string& server_text);
+                         const std::string& password, const std::string& server_text,
+                         const std::function<bool()>& given_up = {});
 
     // What the last log-in went to: the host of a direct log-in, the device name of a log-in
     // through the lookup server.

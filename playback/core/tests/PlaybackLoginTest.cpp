@@ -94,3 +94,20 @@ TEST_F(PlaybackLoginTest, RefusalsWordTheirReason) {
     outcome = login_.Confirm(texts_, "admin", "admin", "127.0.0.1:" + std::to_string(gone));
     EXPECT_EQ(outcome.message, "127.0.0.1: Connect error!\n");
 }
+
+// A log-in the operator gave up on says nothing and leaves no one logged in: given up before
+// it reached the recorder, or only once it had taken hold there.
+TEST_F(PlaybackLoginTest, AGivenUpLogInLeavesNoOneLoggedIn) {
+    Start({Recorder(4)});
+    for (const int asked_before_giving_up : {0, 1}) {
+        SCOPED_TRACE(asked_before_giving_up);
+        int asked = 0;
+        const LoginOutcome outcome = login_.Confirm(
+            texts_, "admin", "admin", Server(0), [&] { return asked++ >= asked_before_giving_up; });
+        EXPECT_FALSE(outcome.accepted);
+        EXPECT_EQ(outcome.message, "");
+        EXPECT_EQ(LinkState(), kLinkIdle);
+        EXPECT_EQ(NewestEntry(), "");
+        EXPECT_TRUE(PollUntil([&] { return emulator_.LoggedInUsers(0).empty(); }));
+    }
+}
