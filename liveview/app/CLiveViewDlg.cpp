@@ -56,9 +56,15 @@ CLiveViewDlg::CLiveViewDlg(CDvrManager& manager, std::string program_folder, QWi
     gate_ = CreateQueuedGate(this);
     // Boxes of connect and frame threads wait for the window thread, or for the window to
     // begin closing, whichever comes first.
-    manager_.SetMessageSink([gate = gate_, this](const std::string& text) {
+    manager_.SetMessageSink([gate = gate_, this](const std::string& text, int a) {
+        if (a >= 0) {
+            gate->Post([this, text, a] { OpenDeviceBox(a, text); });
+            return;
+        }
         gate->Call([this, text] { ShowMessageBox(this, QString::fromStdString(text)); });
     });
+    manager_.SetStreamEndSink(
+        [gate = gate_, this](int a) { gate->Post([this, a] { EmptyCellsOf(a); }); });
     settle_ = new CSettleSteps(this);
     CreateControls();
     ConnectButtons();
@@ -150,6 +156,10 @@ bool CLiveViewDlg::OnInitDialog() {
     StartTimers();
     qApp->installEventFilter(this);
     LoadDvrList();
+    // Each pair sharing a place (CONNECT under DISCONNECT, LOCAL REC under STOP) shows the
+    // right one from the first showing: a click before timer 10's first tick would otherwise
+    // land on the button lying on top.
+    OnButtonStates();
 
     _DVR_SETTINGS_ first;
     if (manager_.GetDvr(0, first) >= 0) status_label_->SetText(first.show_name);

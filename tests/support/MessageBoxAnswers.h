@@ -16,20 +16,38 @@ public:
     MessageBoxAnswers() {
         previous_ = SetMessageBoxHandler([this](const MessageBoxRequest& request) {
             requests_.push_back(request);
-            if (answers_.empty()) {
-                return request.buttons == MessageBoxButtons::kYesNo ? MessageBoxAnswer::kYes
-                                                                    : MessageBoxAnswer::kOk;
-            }
-            const MessageBoxAnswer answer = answers_.front();
-            answers_.pop_front();
-            return answer;
+            return NextAnswer(request);
         });
+        previous_open_ =
+            SetOpenBoxHandler([this](const MessageBoxRequest& request, MessageBoxClosed closer) {
+                requests_.push_back(request);
+                if (hold_open_) {
+                    closers_.push_back(std::move(closer));
+                } else if (closer) {
+                    closer(NextAnswer(request));
+                }
+            });
     }
-    ~MessageBoxAnswers() { SetMessageBoxHandler(previous_); }
+    ~MessageBoxAnswers() {
+        SetOpenBoxHandler(previous_open_);
+        SetMessageBoxHandler(previous_);
+    }
     MessageBoxAnswers(const MessageBoxAnswers&) = delete;
     MessageBoxAnswers& operator=(const MessageBoxAnswers&) = delete;
 
     void Answer(MessageBoxAnswer answer) { answers_.push_back(answer); }
+
+    // Boxes shown without a modal loop stay up, as an operator away from the screen leaves
+    // them, until CloseOpenBoxes.
+    void HoldOpenBoxes() { hold_open_ = true; }
+    std::size_t OpenBoxCount() const { return closers_.size(); }
+    void CloseOpenBoxes() {
+        std::vector<MessageBoxClosed> closers;
+        closers.swap(closers_);
+        for (const MessageBoxClosed& closer : closers) {
+            if (closer) closer(MessageBoxAnswer::kOk);
+        }
+    }
 
     const std::vector<MessageBoxRequest>& Requests() const { return requests_; }
     QStringList Texts() const {
@@ -51,7 +69,20 @@ public:
     }
 
 private:
+    MessageBoxAnswer NextAnswer(const MessageBoxRequest& request) {
+        if (answers_.empty()) {
+            return request.buttons == MessageBoxButtons::kYesNo ? MessageBoxAnswer::kYes
+                                                                : MessageBoxAnswer::kOk;
+        }
+        const MessageBoxAnswer answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    }
+
     MessageBoxHandler previous_;
+    OpenBoxHandler previous_open_;
+    bool hold_open_ = false;
+    std::vector<MessageBoxClosed> closers_;
     std::deque<MessageBoxAnswer> answers_;
     std::vector<MessageBoxRequest> requests_;
 };

@@ -48,6 +48,15 @@ void CVideoGrid::SetChannelName(int cell, const std::string& title) {
     cells_.SetChannelName(cell, title);
 }
 
+void CVideoGrid::RepaintTitles() {
+    if (!cells_.HasTitleBand()) return;
+    for (int i = 0; i < CVideoGridLayout::kCellCount; ++i) {
+        if (!cells_.IsVisible(i)) continue;
+        const VideoCell c = cells_.Cell(i);
+        update(QRect(c.x, c.y, c.width, kBand));
+    }
+}
+
 int CVideoGrid::SetTitleMode(int mode) { return cells_.SetTitleMode(mode); }
 
 void CVideoGrid::SetColors(std::uint32_t frame, std::uint32_t text, std::uint32_t fill) {

@@ -232,3 +232,68 @@ TEST(OculanRealWindow, ShowsEveryControlInPlaceAndEachCameraInItsCell) {
     EXPECT_EQ(stored.devices.GetDvrCount(), kRecorders);
     EXPECT_EQ(stored.window_map[CellOfCamera(3, 15)], MakeChannelKey(3, 15));
 }
+
+namespace {
+
+// A 16-camera recorder of the emulator, as the super user's.
+std::string OneRecorder() {
+    return "[emulator]\nrecorders = 1\nsandbox = ${FOLDER}/sandbox\n[recorder1]\nport = 0\n"
+           "type = 1016\ncodec = h264\nsize = 2\nusers = ADMIN:admin:2\n";
+}
+
+// The cells of the 16-cell layout that show no picture.
+bool EveryCellEmpty(const QImage& screen, const std::vector<QRect>& cells) {
+    for (const QRect& cell : cells) {
+        if (ChannelOfPicture(screen, cell) >= 0) return false;
+    }
+    return true;
+}
+
+bool EveryCameraInItsCell(const QImage& screen, const std::vector<QRect>& cells) {
+    for (int i = 0; i < 16; ++i) {
+        if (ChannelOfPicture(screen, cells[i]) != i) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(OculanRealWindow, ConnectsTheInstantItShowsAndEmptiesTheCellsOfALostLink) {
+    EmulatorProgram emulator(OneRecorder());
+    ASSERT_TRUE(emulator.Ok()) << emulator.Output();
+    TestFolder folder;
+    const fs::path program = CopyInstalledOculan(SUITE_TREE_DIR "/ClientSoftware", folder.Path());
+    ASSERT_FALSE(program.empty());
+    ASSERT_TRUE(WriteDeviceStore(
+        folder.Path(), {"127.0.0.1:" + std::to_string(emulator.Port(0)) + ",ADMIN,admin,Gate"}));
+
+    XvfbServer xvfb(1280, 1024);
+    ASSERT_TRUE(xvfb.Ok());
+    ChildProcess oculan(program.string(), {},
+                        {{"DISPLAY", xvfb.Display()}, {"QT_QPA_PLATFORM", "xcb"}});
+    std::optional<QRect> window;
+    ASSERT_TRUE(PollUntil([&] {
+        return (window = FindWindow(xvfb.Display(), "Oculan")).has_value();
+    })) << oculan.Output();
+    // The operator's click the instant the window shows.
+    Click(xvfb.Display(), window->topLeft() + Middle(kConnect));
+    const std::vector<QRect> cells = GridVideoRects(window->topLeft(), 16);
+    ASSERT_TRUE(PollUntil([&] { return EveryCameraInItsCell(GrabScreen(xvfb.Display()), cells); }))
+        << "CONNECT at the window's first showing did not connect; " << oculan.Output();
+
+    // The recorder is pulled: no cell goes on showing its last picture as if it were live.
+    emulator.Stop();
+    // The box that says so is put away first, as the operator would.
+    ASSERT_TRUE(PollUntil([&] { return FindWindow(xvfb.Display(), "Net Error").has_value(); }));
+    PressKey(xvfb.Display(), "Return");
+    ASSERT_TRUE(PollUntil([&] { return !FindWindow(xvfb.Display(), "Net Error").has_value(); }));
+    const bool emptied =
+        PollUntil([&] { return EveryCellEmpty(GrabScreen(xvfb.Display()), cells); });
+    SaveScreenshot(GrabScreen(xvfb.Display(), *window), "oculan-lost-link");
+    EXPECT_TRUE(emptied) << "the lost recorder's cells kept their pictures";
+
+    Click(xvfb.Display(), window->topLeft() + Middle(kExit));
+    const std::optional<int> status = oculan.WaitForExit(kPollLimit_ms);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 0);
+}
