@@ -88,6 +88,8 @@ void CLiveViewDlg::CreateControls() {
             tree_->setItemsExpandable(false);
             tree_->setIconSize(QSize(16, 16));
             tree_->setFrameShape(QFrame::Box);
+            // Addresses of one recorder host differ only in their port, at their end.
+            tree_->setTextElideMode(Qt::ElideMiddle);
             // Focus from the keyboard would make the root current and so select the
             // all-devices view by itself; nothing is selected until the operator clicks.
             tree_->setFocusPolicy(Qt::ClickFocus);

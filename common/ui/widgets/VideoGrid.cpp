@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int kBand = CVideoGridLayout::kTitleBand_px;
+// Between a title that fills its band and the next cell's.
+constexpr int kTitleGap_px = 4;
 
 }  // namespace
 
@@ -106,8 +108,11 @@ int CVideoGrid::DrawCell(int index, QPainter& painter) {
     painter.setPen(text_colour_);
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(frame_colour_);
-    painter.drawText(title_rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     QString::fromStdString(title));
+    // A title longer than its cell ends in an ellipsis short of the cell's edge, so it never
+    // reads on into the next cell's title.
+    const QString shown = painter.fontMetrics().elidedText(
+        QString::fromStdString(title), Qt::ElideRight, title_rect.width() - kTitleGap_px);
+    painter.drawText(title_rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
     painter.restore();
     return 0;
 }
