@@ -226,7 +226,13 @@ void CLiveViewDlg::SkinButtons() {
         const MainWindowControl& control = *FindMainWindowControl(id);
         const std::string stem = control.stem;
         CSkinButton* button = Button(id);
-        button->PreSubclassWindow();
+        if (id == kCoverPlate) {
+            // The plate's art is the pad's whole area: it covers it as one piece, not as the
+            // circle of its start-up size.
+            button->SetImageAlignment(Qt::AlignLeft | Qt::AlignTop);
+        } else {
+            button->PreSubclassWindow();
+        }
         button->SetImages(SkinPath(stem + "1.bmp"), SkinPath(stem + "3.bmp"),
                           SkinPath(stem + (control.images == 4 ? "4.bmp" : "1.bmp")),
                           SkinPath(stem + "2.bmp"));

@@ -82,6 +82,7 @@ TEST_F(LiveViewDlgTest, StartsWithEveryControlInPlaceAndEveryTimerRunning) {
                   folder + c.stem + (button->isEnabled() ? "1" : "4") + ".bmp")
             << c.id;
         EXPECT_TRUE(fs::exists(button->StateImage())) << button->StateImage();
+        if (c.id == kCoverPlate) continue;
         EXPECT_TRUE(button->mask().contains(QPoint(c.width / 2, c.height / 2))) << c.id;
         EXPECT_FALSE(button->mask().contains(QPoint(0, 0))) << c.id;
     }
@@ -89,8 +90,8 @@ TEST_F(LiveViewDlgTest, StartsWithEveryControlInPlaceAndEveryTimerRunning) {
                    kSpare1029, kMap, kAudioOff}) {
         EXPECT_FALSE(window_->Control(id)->isVisible()) << id;
     }
-    EXPECT_EQ(window_->Control(kCoverPlate)->mask(),
-              QRegion(QRect(0, 0, 100, 100), QRegion::Ellipse));
+    // The cover plate is not clipped: over the pad it covers the pad's whole area.
+    EXPECT_TRUE(window_->Control(kCoverPlate)->mask().isEmpty());
     EXPECT_EQ(Button(kConnect)->toolTip(), "CONNECT");
     EXPECT_EQ(Button(kMap)->toolTip(), "地图显示");
 
