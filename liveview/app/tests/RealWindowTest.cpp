@@ -286,8 +286,12 @@ TEST(OculanRealWindow, ConnectsTheInstantItShowsAndEmptiesTheCellsOfALostLink) {
     emulator.Stop();
     // The box that says so is put away first, as the operator would.
     ASSERT_TRUE(PollUntil([&] { return FindWindow(xvfb.Display(), "Net Error").has_value(); }));
-    PressKey(xvfb.Display(), "Return");
-    ASSERT_TRUE(PollUntil([&] { return !FindWindow(xvfb.Display(), "Net Error").has_value(); }));
+    // Until the box has the keyboard, Return goes to the main window, which ignores it.
+    ASSERT_TRUE(PollUntil([&] {
+        PressKey(xvfb.Display(), "Return");
+        return PollUntil([&] { return !FindWindow(xvfb.Display(), "Net Error").has_value(); },
+                         2000);
+    }));
     const bool emptied =
         PollUntil([&] { return EveryCellEmpty(GrabScreen(xvfb.Display()), cells); });
     SaveScreenshot(GrabScreen(xvfb.Display(), *window), "oculan-lost-link");
