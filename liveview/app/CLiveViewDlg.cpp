@@ -56,9 +56,15 @@ CLiveViewDlg::CLiveViewDlg(CDvrManager& manager, std::string program_folder, QWi
     gate_ = CreateQueuedGate(this);
     // Boxes of connect and frame threads wait for the window thread, or for the window to
     // begin closing, whichever comes first.
-    manager_.SetMessageSink([gate = gate_, this](const std::string& text) {
+    manager_.SetMessageSink([gate = gate_, this](const std::string& text, int a) {
+        if (a >= 0) {
+            gate->Post([this, text, a] { OpenDeviceBox(a, text); });
+            return;
+        }
         gate->Call([this, text] { ShowMessageBox(this, QString::fromStdString(text)); });
     });
+    manager_.SetStreamEndSink(
+        [gate = gate_, this](int a) { gate->Post([this, a] { EmptyCellsOf(a); }); });
     settle_ = new CSettleSteps(this);
     CreateControls();
     ConnectButtons();
@@ -82,6 +88,8 @@ void CLiveViewDlg::CreateControls() {
             tree_->setItemsExpandable(false);
             tree_->setIconSize(QSize(16, 16));
             tree_->setFrameShape(QFrame::Box);
+            // Addresses of one recorder host differ only in their port, at their end.
+            tree_->setTextElideMode(Qt::ElideMiddle);
             // Focus from the keyboard would make the root current and so select the
             // all-devices view by itself; nothing is selected until the operator clicks.
             tree_->setFocusPolicy(Qt::ClickFocus);
@@ -150,6 +158,10 @@ bool CLiveViewDlg::OnInitDialog() {
     StartTimers();
     qApp->installEventFilter(this);
     LoadDvrList();
+    // Each pair sharing a place (CONNECT under DISCONNECT, LOCAL REC under STOP) shows the
+    // right one from the first showing: a click before timer 10's first tick would otherwise
+    // land on the button lying on top.
+    OnButtonStates();
 
     _DVR_SETTINGS_ first;
     if (manager_.GetDvr(0, first) >= 0) status_label_->SetText(first.show_name);
@@ -214,7 +226,13 @@ void CLiveViewDlg::SkinButtons() {
         const MainWindowControl& control = *FindMainWindowControl(id);
         const std::string stem = control.stem;
         CSkinButton* button = Button(id);
-        button->PreSubclassWindow();
+        if (id == kCoverPlate) {
+            // The plate's art is the pad's whole area: it covers it as one piece, not as the
+            // circle of its start-up size.
+            button->SetImageAlignment(Qt::AlignLeft | Qt::AlignTop);
+        } else {
+            button->PreSubclassWindow();
+        }
         button->SetImages(SkinPath(stem + "1.bmp"), SkinPath(stem + "3.bmp"),
                           SkinPath(stem + (control.images == 4 ? "4.bmp" : "1.bmp")),
                           SkinPath(stem + "2.bmp"));

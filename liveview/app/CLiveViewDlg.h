@@ -131,6 +131,11 @@ public:
 
     // Posted to itself for a lost link (code 3).
     void OnNetStatus(int code, int slot);
+    // A device's word from its connect thread, in a box that holds nothing up; while one is up
+    // for the device, another is not shown.
+    void OpenDeviceBox(int slot, const std::string& text);
+    // The device's link stopped streaming: the cells that showed it go empty.
+    void EmptyCellsOf(int slot);
 
     // Timers keep their ids; OnTimer is their dispatcher.
     void OnTimer(int id);
@@ -256,6 +261,8 @@ private:
     QPoint drag_offset_;
 
     bool closed_ = false;
+    // Devices whose connect box is up.
+    std::array<bool, kMaxTreeItems> device_box_up_{};
 
     // Made at their first use and reused while the window lives.
     DlgDvrSet* dvr_set_ = nullptr;

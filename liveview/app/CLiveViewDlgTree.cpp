@@ -191,6 +191,13 @@ void CLiveViewDlg::OnNetStatus(int code, int slot) {
                     MessageBoxButtons::kOk, MessageBoxIcon::kError});
 }
 
+void CLiveViewDlg::OpenDeviceBox(int slot, const std::string& text) {
+    if (slot < 0 || slot >= kMaxTreeItems || device_box_up_[slot]) return;
+    device_box_up_[slot] = true;
+    OpenMessageBox({this, Qs(text), {}, MessageBoxButtons::kOk, MessageBoxIcon::kNone},
+                   [this, slot](MessageBoxAnswer) { device_box_up_[slot] = false; });
+}
+
 void CLiveViewDlg::StartConnectThread(int slot) {
     manager_.StartDvrNetwork(slot);
     if (!connect_threads_.Start(slot, [this, slot] { ConnectThreadProc(slot); })) return;

@@ -197,9 +197,29 @@ void CLiveViewDlg::OnCommand(int id) {
     } else {
         grid_->SetChannelName(emptied, "");
     }
+    // The picture comes at once, so its title must too, not with the repaint after the
+    // settle.
+    grid_->RepaintTitles();
     right_click_mark_ = 0;
     manager_.RefreshLiveViews();
     settle_->Then(kChannelSettle_ms, [this] { EraseGrid(); });
+}
+
+void CLiveViewDlg::EmptyCellsOf(int slot) {
+    const bool all_dvr_view = manager_.IsAllDvrMode() == 1;
+    if (!all_dvr_view && slot != current_dvr_) return;
+    const CVideoGridLayout& cells = grid_->Cells();
+    for (int i = 0; i < CVideoGridLayout::kCellCount; ++i) {
+        if (!cells.IsVisible(i)) continue;
+        if (all_dvr_view) {
+            const int32_t key = manager_.GetWindowChannel(i);
+            if (key == CWindowMap::kNoChannel || KeyDevice(key) != slot) continue;
+        }
+        const VideoCell cell = cells.Cell(i);
+        const QRect video(cell.video_x, cell.video_y, cell.video_width, cell.video_height);
+        CVideoSurfaceView::ClearUnder(grid_, video);
+        grid_->update(video);
+    }
 }
 
 void CLiveViewDlg::ApplyWindowMap() {

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/audio/AudioRoute.h"
@@ -147,6 +148,7 @@ int CDvrManager::FrameLoop(int slot) {
     NetCtrl& connection = slots_.Connection(slot);
     CFrameGate gate;
     std::vector<FrameQueue::Taken> frames;
+    bool streaming = false;
     for (;;) {
         // Read before the checks, so that a stop or a change of the link after them ends the
         // wait below, which has no time-out.
@@ -154,10 +156,16 @@ int CDvrManager::FrameLoop(int slot) {
         if (!slots_.Running(slot)) break;
         const _DVR_MACHINE_INFO_ info = connection.GetMachineInfe();
         if (info.nLinkState != kLinkStreaming) {
+            if (std::exchange(streaming, false)) {
+                int device = -1;
+                order_.Read([&] { device = order_.DeviceOf(slot); });
+                TellStreamEnd(device);
+            }
             std::this_thread::sleep_for(kIdlePause);
             gate.ClearKeySeen();
             continue;
         }
+        streaming = true;
         // What waits is taken at once: the receiver's lock is not taken again per frame.
         connection.TakePicBufs(frames);
         if (frames.empty()) {

@@ -68,12 +68,26 @@ void CDvrManager::SetMessageSink(MessageSink sink) {
     message_sink_ = std::move(sink);
 }
 
+void CDvrManager::SetStreamEndSink(StreamEndSink sink) {
+    std::lock_guard lock(message_mutex_);
+    stream_end_sink_ = std::move(sink);
+}
+
+void CDvrManager::TellStreamEnd(int a) {
+    StreamEndSink sink;
+    {
+        std::lock_guard lock(message_mutex_);
+        sink = stream_end_sink_;
+    }
+    if (sink) sink(a);
+}
+
 void CDvrManager::SetTexts(const LanguageSelect& texts) {
     std::lock_guard lock(message_mutex_);
     texts_ = texts;
 }
 
-void CDvrManager::ShowMessage(const std::string& text) {
+void CDvrManager::ShowMessage(const std::string& text, int a) {
     {
         // Once shut down, the window that would show a message is gone or waiting for the
         // connect threads; a box it had to show first would hold both up.
@@ -86,7 +100,7 @@ void CDvrManager::ShowMessage(const std::string& text) {
         sink = message_sink_;
     }
     if (sink) {
-        sink(text);
+        sink(text, a);
     } else {
         EngineLog().warn("{}", text);
     }

@@ -69,7 +69,12 @@ public:
     static constexpr std::size_t kPictureBytes = CDvrSlots::kPictureBytes;
 
     // Message boxes of connect and frame threads; the window shows them on its own thread.
-    using MessageSink = std::function<void(const std::string& text)>;
+    // a: the device whose connect could not find it (its box need hold nothing up, and one
+    // at a time is enough), -1 for every other message.
+    using MessageSink = std::function<void(const std::string& text, int a)>;
+    // Told on a slot's frame thread when its link stops streaming, after the last picture the
+    // thread drew: the device's cells show nothing live from then on.
+    using StreamEndSink = std::function<void(int a)>;
 
     // ALSA for audio, uss.dat beside the program's folder.
     CDvrManager();
@@ -80,6 +85,7 @@ public:
     CDvrManager& operator=(const CDvrManager&) = delete;
 
     void SetMessageSink(MessageSink sink);
+    void SetStreamEndSink(StreamEndSink sink);
     // The language of the manager's own messages; English until the window sets it.
     void SetTexts(const LanguageSelect& texts);
 
@@ -193,7 +199,8 @@ private:
     // The runtime slot serving device a (0..63).
     int SlotOf(int a) const { return order_.SlotOf(a); }
     NetCtrl& Connection(int a) { return slots_.Connection(SlotOf(a)); }
-    void ShowMessage(const std::string& text);
+    void ShowMessage(const std::string& text, int a = -1);
+    void TellStreamEnd(int a);
     void ApplyPlan(int a, const StreamPlan& plan);
     int SendCommand(int a, const _NET_COMMAND_& command);
     // StartLiveView of device a, served by the runtime slot, with its entry.
@@ -253,6 +260,7 @@ private:
                          }};
 
     MessageSink message_sink_;
+    StreamEndSink stream_end_sink_;
     LanguageSelect texts_;
     std::mutex message_mutex_;
 

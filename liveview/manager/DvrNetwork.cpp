@@ -84,8 +84,10 @@ int CDvrManager::ConnectDvr(int a) {
             port = lookup_.Port();
         }
         if (found < 0) {
-            ShowMessage(found == kLookupNotOnline ? "Dvr is not online!\n"
-                                                  : "Can't connect server!\n");
+            // Named as the log-in failures are: the box may come for any of 64 devices.
+            ShowMessage(entry.show_name + (found == kLookupNotOnline ? ": Dvr is not online!\n"
+                                                                     : ": Can't connect server!\n"),
+                        a);
             return -1;
         }
     }

@@ -27,9 +27,11 @@ void WriteSkins(const QDir& client, QStringList& failed) {
                 const ButtonState state = kStates[i];
                 const QString path = base + QString::fromLatin1(button.stem) +
                                      QString::number(static_cast<int>(state)) + ".bmp";
-                if (!SaveSkinBitmap(
-                        PaintButtonFace(button.size_px, button.Face(), state, button.glyph),
-                        path)) {
+                const QImage image =
+                    button.paint != nullptr
+                        ? button.paint(state)
+                        : PaintButtonFace(button.size_px, button.Face(), state, button.glyph);
+                if (!SaveSkinBitmap(image, path)) {
                     failed << path;
                 }
             }

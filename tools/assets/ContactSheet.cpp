@@ -94,9 +94,11 @@ QImage AsShown(const QImage& image, const SkinButtonArt& button) {
     QPainter painter(&shown);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(kZoom, kZoom);
-    QPainterPath ellipse;
-    ellipse.addEllipse(QRectF(QPointF(0, 0), button.size_px));
-    painter.setClipPath(ellipse);
+    if (!button.drawn_without_offset) {
+        QPainterPath ellipse;
+        ellipse.addEllipse(QRectF(QPointF(0, 0), button.size_px));
+        painter.setClipPath(ellipse);
+    }
     painter.drawImage(-offset_px, -offset_px, image);
     return shown;
 }

@@ -22,7 +22,7 @@ std::vector<SkinButtonArt> LiveViewButtons() {
         {"z+", {45, 25}, 3, ZoomIn},
         {"z-", {45, 25}, 3, ZoomOut},
         {"auto", {45, 25}, 4, AutoScan},
-        {"Hide", {100, 100}, 3, PadLocked, true},
+        {"Hide", {200, 220}, 3, PadLocked, true, PaintPadCoverPlate},
         {"ADD", {60, 35}, 4, AddDevice},
         {"DELE", {60, 35}, 4, DeleteDevice},
         {"connet", {60, 35}, 4, Connect},

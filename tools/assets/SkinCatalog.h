@@ -16,9 +16,10 @@ struct SkinButtonArt {
     QSize size_px;
     int image_count;  // 3 when the window shows image 1 for the disabled button
     GlyphPainter glyph;
-    // The pad's cover plate is shown at twice its skinned size, where the source offset falls
-    // away: its face is the plain ellipse of the image.
+    // The pad's cover plate is shown whole, without the source offset and the ellipse.
     bool drawn_without_offset = false;
+    // Art of its own in place of a face and a glyph (the cover plate).
+    QImage (*paint)(ButtonState state) = nullptr;
 
     QRectF Face() const;
 };

@@ -37,11 +37,16 @@ int& OpenBoxes() {
     return open;
 }
 
-MessageBoxAnswer ShowRealBox(const MessageBoxRequest& request) {
-    const QString caption =
-        request.caption.isEmpty() ? QApplication::applicationName() : request.caption;
-    QMessageBox box(ToQt(request.icon), caption, request.text, QMessageBox::NoButton,
-                    request.owner);
+OpenBoxHandler& OpenHandler() {
+    static OpenBoxHandler handler;
+    return handler;
+}
+
+QString CaptionOf(const MessageBoxRequest& request) {
+    return request.caption.isEmpty() ? QApplication::applicationName() : request.caption;
+}
+
+void SetUp(QMessageBox& box, const MessageBoxRequest& request) {
     switch (request.buttons) {
         case MessageBoxButtons::kOk:
             box.setStandardButtons(QMessageBox::Ok);
@@ -63,8 +68,9 @@ MessageBoxAnswer ShowRealBox(const MessageBoxRequest& request) {
             box.move(box.pos() + QPoint(kCascade_px, kCascade_px) * below);
         });
     }
-    const int pressed = box.exec();
-    --OpenBoxes();
+}
+
+MessageBoxAnswer AnswerOf(int pressed) {
     switch (pressed) {
         case QMessageBox::Yes:
             return MessageBoxAnswer::kYes;
@@ -75,6 +81,28 @@ MessageBoxAnswer ShowRealBox(const MessageBoxRequest& request) {
         default:
             return MessageBoxAnswer::kOk;
     }
+}
+
+MessageBoxAnswer ShowRealBox(const MessageBoxRequest& request) {
+    QMessageBox box(ToQt(request.icon), CaptionOf(request), request.text, QMessageBox::NoButton,
+                    request.owner);
+    SetUp(box, request);
+    const int pressed = box.exec();
+    --OpenBoxes();
+    return AnswerOf(pressed);
+}
+
+void OpenRealBox(const MessageBoxRequest& request, MessageBoxClosed closed) {
+    auto* box = new QMessageBox(ToQt(request.icon), CaptionOf(request), request.text,
+                                QMessageBox::NoButton, request.owner);
+    SetUp(*box, request);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    QObject::connect(box, &QMessageBox::finished, box, [closed = std::move(closed)](int pressed) {
+        --OpenBoxes();
+        if (closed) closed(AnswerOf(pressed));
+    });
+    box->show();
 }
 
 }  // namespace
@@ -92,4 +120,21 @@ MessageBoxAnswer ShowMessageBox(QWidget* owner, const QString& text, const QStri
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
     return std::exchange(Handler(), std::move(handler));
+}
+
+void OpenMessageBox(const MessageBoxRequest& request, MessageBoxClosed closed) {
+    if (const OpenBoxHandler handler = OpenHandler()) {
+        handler(request, std::move(closed));
+        return;
+    }
+    if (const MessageBoxHandler handler = Handler()) {
+        const MessageBoxAnswer answer = handler(request);
+        if (closed) closed(answer);
+        return;
+    }
+    OpenRealBox(request, std::move(closed));
+}
+
+OpenBoxHandler SetOpenBoxHandler(OpenBoxHandler handler) {
+    return std::exchange(OpenHandler(), std::move(handler));
 }

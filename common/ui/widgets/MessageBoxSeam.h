@@ -31,3 +31,16 @@ MessageBoxAnswer ShowMessageBox(QWidget* owner, const QString& text, const QStri
 // Puts a handler in place of the real boxes (tests); an empty one brings the real boxes back.
 // Returns the handler it replaces.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+
+// Shows the box without a modal loop and returns: the windows go on answering while it is up.
+// closed gets the button pressed (as ShowMessageBox would return it) once the box goes, on
+// the window thread; it may run before OpenMessageBox returns. Window thread only.
+using MessageBoxClosed = std::function<void(MessageBoxAnswer)>;
+void OpenMessageBox(const MessageBoxRequest& request, MessageBoxClosed closed);
+
+// Puts a handler in place of the real boxes that OpenMessageBox shows (tests): the box counts
+// as up until the handler calls its closer. Without one, such boxes go to the handler above,
+// when there is one, and close as soon as it answers. Returns the handler it replaces.
+using OpenBoxHandler =
+    std::function<void(const MessageBoxRequest& request, MessageBoxClosed closer)>;
+OpenBoxHandler SetOpenBoxHandler(OpenBoxHandler handler);

@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int kBand = CVideoGridLayout::kTitleBand_px;
+// Between a title that fills its band and the next cell's.
+constexpr int kTitleGap_px = 4;
 
 }  // namespace
 
@@ -46,6 +48,15 @@ int CVideoGrid::HitTest(const QPoint& point) const { return cells_.HitTest(point
 
 void CVideoGrid::SetChannelName(int cell, const std::string& title) {
     cells_.SetChannelName(cell, title);
+}
+
+void CVideoGrid::RepaintTitles() {
+    if (!cells_.HasTitleBand()) return;
+    for (int i = 0; i < CVideoGridLayout::kCellCount; ++i) {
+        if (!cells_.IsVisible(i)) continue;
+        const VideoCell c = cells_.Cell(i);
+        update(QRect(c.x, c.y, c.width, kBand));
+    }
 }
 
 int CVideoGrid::SetTitleMode(int mode) { return cells_.SetTitleMode(mode); }
@@ -97,8 +108,11 @@ int CVideoGrid::DrawCell(int index, QPainter& painter) {
     painter.setPen(text_colour_);
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(frame_colour_);
-    painter.drawText(title_rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     QString::fromStdString(title));
+    // A title longer than its cell ends in an ellipsis short of the cell's edge, so it never
+    // reads on into the next cell's title.
+    const QString shown = painter.fontMetrics().elidedText(
+        QString::fromStdString(title), Qt::ElideRight, title_rect.width() - kTitleGap_px);
+    painter.drawText(title_rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
     painter.restore();
     return 0;
 }

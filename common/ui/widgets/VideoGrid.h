@@ -35,6 +35,8 @@ public:
     int HitTest(const QPoint& point) const;
 
     void SetChannelName(int cell, const std::string& title);
+    // The titles changed: their bands repaint now, the pictures beneath them stay.
+    void RepaintTitles();
     int SetTitleMode(int mode);
     // Colours as 0x00BBGGRR: frame and title band, title text, cell fill. No repaint.
     void SetColors(std::uint32_t frame, std::uint32_t text, std::uint32_t fill);

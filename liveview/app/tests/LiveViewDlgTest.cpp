@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -70,7 +71,9 @@ TEST_F(LiveViewDlgTest, StartsWithEveryControlInPlaceAndEveryTimerRunning) {
         const QWidget* control = window_->Control(c.id);
         ASSERT_NE(control, nullptr) << c.id;
         EXPECT_EQ(control->geometry(), QRect(c.x, c.y, c.width, c.height)) << c.id;
-        EXPECT_EQ(control->isVisible(), c.shown_at_start) << c.id;
+        // Of each pair sharing a place only the button for the state shows, from the start.
+        const bool shown = c.shown_at_start && c.id != kDisconnect && c.id != kStopRec;
+        EXPECT_EQ(control->isVisible(), shown) << c.id;
         if (c.stem == nullptr) continue;
         // Skinned from the installed tree, clipped to the ellipse of the button's size.
         const auto* button = static_cast<const CSkinButton*>(control);
@@ -79,6 +82,7 @@ TEST_F(LiveViewDlgTest, StartsWithEveryControlInPlaceAndEveryTimerRunning) {
                   folder + c.stem + (button->isEnabled() ? "1" : "4") + ".bmp")
             << c.id;
         EXPECT_TRUE(fs::exists(button->StateImage())) << button->StateImage();
+        if (c.id == kCoverPlate) continue;
         EXPECT_TRUE(button->mask().contains(QPoint(c.width / 2, c.height / 2))) << c.id;
         EXPECT_FALSE(button->mask().contains(QPoint(0, 0))) << c.id;
     }
@@ -86,8 +90,8 @@ TEST_F(LiveViewDlgTest, StartsWithEveryControlInPlaceAndEveryTimerRunning) {
                    kSpare1029, kMap, kAudioOff}) {
         EXPECT_FALSE(window_->Control(id)->isVisible()) << id;
     }
-    EXPECT_EQ(window_->Control(kCoverPlate)->mask(),
-              QRegion(QRect(0, 0, 100, 100), QRegion::Ellipse));
+    // The cover plate is not clipped: over the pad it covers the pad's whole area.
+    EXPECT_TRUE(window_->Control(kCoverPlate)->mask().isEmpty());
     EXPECT_EQ(Button(kConnect)->toolTip(), "CONNECT");
     EXPECT_EQ(Button(kMap)->toolTip(), "地图显示");
 
@@ -371,11 +375,67 @@ TEST_F(LiveViewDlgTest, FailedLogInsShowTheirTextsUnlessTheDeviceConnectsOnItsOw
     QStringList texts = boxes_.Texts();
     texts.sort();
     EXPECT_EQ(texts,
-              (QStringList{"Dvr is not online!\n", "Far: Net Error!\n", "Gone: Connect error!\n",
-                           "Yard: The user or the password is wrong\n"}));
+              (QStringList{"Far: Dvr is not online!\n", "Far: Net Error!\n",
+                           "Gone: Connect error!\n", "Yard: The user or the password is wrong\n"}));
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(ItemImage(i), CLiveViewDlg::kImageIdle) << i;
     EXPECT_EQ(ItemText(2), "Quiet");
+}
+
+TEST_F(LiveViewDlgTest, AnOfflineDeviceThatConnectsOnItsOwnIsNamedInOneBoxThatHoldsNothingUp) {
+    StartRecorders({Recorder()});
+    std::string error;
+    ASSERT_TRUE(emulator_.StartLookup(0, &error)) << error;
+    options_.lookup_port = emulator_.LookupPort();
+    WriteStore({{"127.0.0.1/NOBODY", "admin", "admin", "Far", 1},
+                {AddressOf(0), "admin", "admin", "Near"}});
+    // The real boxes, as the operator meets them; a modal one is noted and put away, so a
+    // window it would hold cannot hold the test.
+    SetMessageBoxHandler({});
+    SetOpenBoxHandler({});
+    QStringList modal;
+    QTimer put_away;
+    put_away.setInterval(5);
+    QObject::connect(&put_away, &QTimer::timeout, [&modal] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            modal << box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    put_away.start();
+    Open();
+    const auto shown_boxes = [this] {
+        QList<QMessageBox*> shown;
+        for (QMessageBox* box : window_->findChildren<QMessageBox*>()) {
+            if (box->isVisible()) shown << box;
+        }
+        return shown;
+    };
+    const auto retry = [this] {
+        window_->OnTimer(live_view_timer::kKeepAwake);
+        ASSERT_TRUE(Connecting(0));
+        ASSERT_EVENTUALLY_WITHIN(!Connecting(0), kWait_ms);
+    };
+
+    // Timer 13 retries every minute; the first retry's box is still up at the second.
+    retry();
+    ASSERT_EVENTUALLY_EQ_WITHIN(shown_boxes().size(), 1, kWait_ms);
+    retry();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shown_boxes().size(), 1);
+    EXPECT_EQ(shown_boxes().front()->text(), "Far: Dvr is not online!\n");
+    EXPECT_TRUE(modal.isEmpty()) << modal.join("|").toStdString();
+    // The tree answers while the box is up.
+    QTreeWidget* tree = window_->Tree();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(Item(1)).center());
+    EXPECT_EQ(window_->CurrentDvr(), 1);
+
+    // Once put away, the next retry says it again.
+    shown_boxes().front()->button(QMessageBox::Ok)->click();
+    ASSERT_EVENTUALLY(shown_boxes().isEmpty());
+    retry();
+    ASSERT_EVENTUALLY_EQ_WITHIN(shown_boxes().size(), 1, kWait_ms);
+    EXPECT_TRUE(modal.isEmpty()) << modal.join("|").toStdString();
 }
 
 TEST_F(LiveViewDlgTest, ALostLinkIsResetAndOnlyAutoConnectingDevicesComeBackOnTheirOwn) {
@@ -397,7 +457,7 @@ TEST_F(LiveViewDlgTest, ALostLinkIsResetAndOnlyAutoConnectingDevicesComeBackOnTh
     emulator_.InjectFault(1, Fault::kDropLink);
     // Timer 12 resets both; only the manual device's loss is reported, once.
     ASSERT_EVENTUALLY(LinkState(0) == kLinkIdle && LinkState(1) == kLinkIdle);
-    ASSERT_TRUE(boxes_.WaitForCount(1, kPollLimit_ms));
+    ASSERT_TRUE(boxes_.WaitForCount(1));
     const MessageBoxRequest& box = boxes_.Requests().at(0);
     EXPECT_EQ(box.text.toStdString(),
               "Manual: The network is disconnected extraordinarily or is disconnected by the "

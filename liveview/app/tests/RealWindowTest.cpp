@@ -4,6 +4,7 @@
 
 #include <QRegion>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "liveview/core/store/UserStore.h"
@@ -314,6 +315,27 @@ bool EveryCameraIn(const XvfbServer& xvfb, const std::vector<QRect>& cells,
         limit_ms);
 }
 
+// A 16-camera recorder of the emulator, as the super user's.
+std::string OneRecorder() {
+    return "[emulator]\nrecorders = 1\nsandbox = ${FOLDER}/sandbox\n[recorder1]\nport = 0\n"
+           "type = 1016\ncodec = h264\nsize = 2\nusers = ADMIN:admin:2\n";
+}
+
+// The cells of the 16-cell layout that show no picture.
+bool EveryCellEmpty(const QImage& screen, const std::vector<QRect>& cells) {
+    for (const QRect& cell : cells) {
+        if (ChannelOfPicture(screen, cell) >= 0) return false;
+    }
+    return true;
+}
+
+bool EveryCameraInItsCell(const QImage& screen, const std::vector<QRect>& cells) {
+    for (int i = 0; i < 16; ++i) {
+        if (ChannelOfPicture(screen, cells[i]) != i) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // DEL of a device never connected, while the device after it streams and records: that device
@@ -441,4 +463,116 @@ TEST(OculanRealWindow, ASecondLiveViewOnTheStoreSaysSoAndEnds) {
     ASSERT_TRUE(IsLoaded(CUserStore(suite.StorePath().string()).Load(stored)));
     EXPECT_EQ(stored.devices.GetDvrCount(), 3);
     EXPECT_EQ(stored.devices.Entry(2).settings.password, "pw");
+
+TEST(OculanRealWindow, ConnectsTheInstantItShowsAndEmptiesTheCellsOfALostLink) {
+    EmulatorProgram emulator(OneRecorder());
+    ASSERT_TRUE(emulator.Ok()) << emulator.Output();
+    TestFolder folder;
+    const fs::path program = CopyInstalledOculan(SUITE_TREE_DIR "/ClientSoftware", folder.Path());
+    ASSERT_FALSE(program.empty());
+    ASSERT_TRUE(WriteDeviceStore(
+        folder.Path(), {"127.0.0.1:" + std::to_string(emulator.Port(0)) + ",ADMIN,admin,Gate"}));
+
+    XvfbServer xvfb(1280, 1024);
+    ASSERT_TRUE(xvfb.Ok());
+    ChildProcess oculan(program.string(), {},
+                        {{"DISPLAY", xvfb.Display()}, {"QT_QPA_PLATFORM", "xcb"}});
+    std::optional<QRect> window;
+    ASSERT_TRUE(PollUntil([&] {
+        return (window = FindWindow(xvfb.Display(), "Oculan")).has_value();
+    })) << oculan.Output();
+    // The operator's click the instant the window shows.
+    Click(xvfb.Display(), window->topLeft() + Middle(kConnect));
+    const std::vector<QRect> cells = GridVideoRects(window->topLeft(), 16);
+    ASSERT_TRUE(PollUntil([&] { return EveryCameraInItsCell(GrabScreen(xvfb.Display()), cells); }))
+        << "CONNECT at the window's first showing did not connect; " << oculan.Output();
+
+    // The recorder is pulled: no cell goes on showing its last picture as if it were live.
+    emulator.Stop();
+    // The box that says so is put away first, as the operator would.
+    ASSERT_TRUE(PollUntil([&] { return FindWindow(xvfb.Display(), "Net Error").has_value(); }));
+    // Until the box has the keyboard, Return goes to the main window, which ignores it.
+    ASSERT_TRUE(PollUntil([&] {
+        PressKey(xvfb.Display(), "Return");
+        return PollUntil([&] { return !FindWindow(xvfb.Display(), "Net Error").has_value(); },
+                         2000);
+    }));
+    const bool emptied =
+        PollUntil([&] { return EveryCellEmpty(GrabScreen(xvfb.Display()), cells); });
+    SaveScreenshot(GrabScreen(xvfb.Display(), *window), "oculan-lost-link");
+    EXPECT_TRUE(emptied) << "the lost recorder's cells kept their pictures";
+
+    Click(xvfb.Display(), window->topLeft() + Middle(kExit));
+    const std::optional<int> status = oculan.WaitForExit(kPollLimit_ms);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 0);
+}
+
+TEST(OculanRealWindow, AChineseDisplayNameIsKeptWholeAcrossExitAndStart) {
+    // 19 characters: 57 bytes of UTF-8, 38 in the code page the store keeps them in.
+    const std::string name =
+        "\u4e1c\u533a\u505c\u8f66\u573a\u5317\u95e8\u4e00\u53f7\u6444\u50cf\u673a\u5f55\u50cf"
+        "\u673a\u4e3b\u673a\u7ec4\u7532";
+    TestFolder folder;
+    const fs::path program = CopyInstalledOculan(SUITE_TREE_DIR "/ClientSoftware", folder.Path());
+    ASSERT_FALSE(program.empty());
+    {
+        UserStoreContent content;
+        content.devices.AddDvr("127.0.0.1:6802", "6802", "ADMIN", "admin", "Gate");
+        ASSERT_EQ(CUserStore((folder.Path() / "uss.dat").string()).Save(content), 1);
+    }
+    XvfbServer xvfb(1280, 1024);
+    ASSERT_TRUE(xvfb.Ok());
+    const auto stored_name = [&]() -> std::string {
+        UserStoreContent stored;
+        if (!IsLoaded(CUserStore((folder.Path() / "uss.dat").string()).Load(stored))) return "";
+        _DVR_SETTINGS_ settings;
+        stored.devices.GetDvr(0, settings);
+        return settings.show_name;
+    };
+    // Runs Oculan until EXIT, doing `act` on its window first.
+    const auto run = [&](const std::function<void(const QRect&)>& act, const QString& shot) {
+        ChildProcess oculan(program.string(), {},
+                            {{"DISPLAY", xvfb.Display()}, {"QT_QPA_PLATFORM", "xcb"}});
+        std::optional<QRect> window;
+        ASSERT_TRUE(PollUntil([&] {
+            return (window = FindWindow(xvfb.Display(), "Oculan")).has_value();
+        })) << oculan.Output();
+        act(*window);
+        // Painted, and no dialog over the grid.
+        EXPECT_TRUE(PollUntil([&] {
+            const QImage screen = GrabScreen(xvfb.Display(), *window);
+            return screen.pixel(900, 400) != qRgb(0, 0, 0) && qGray(screen.pixel(600, 420)) < 100;
+        }));
+        SaveScreenshot(GrabScreen(xvfb.Display(), *window), shot);
+        Click(xvfb.Display(), window->topLeft() + Middle(kExit));
+        const std::optional<int> status = oculan.WaitForExit(kPollLimit_ms);
+        ASSERT_TRUE(status.has_value()) << oculan.Output();
+        EXPECT_EQ(*status, 0);
+    };
+
+    run(
+        [&](const QRect& window) {
+            Click(xvfb.Display(), window.topLeft() + Middle(kSet));
+            std::optional<QRect> set;
+            ASSERT_TRUE(
+                PollUntil([&] { return (set = FindWindow(xvfb.Display(), "SET")).has_value(); }));
+            // Painted, so ready for the keyboard: its light ground shows.
+            ASSERT_TRUE(PollUntil(
+                [&] { return qGray(GrabScreen(xvfb.Display(), *set).pixel(5, 5)) > 150; }));
+            // The display name's edit, its old text replaced.
+            Click(xvfb.Display(), set->topLeft() + QPoint(90 + 200, 123 + 10));
+            PressKey(xvfb.Display(), "End");
+            for (int i = 0; i < 4; ++i)
+                PressKey(xvfb.Display(), "BackSpace");
+            TypeUnicodeText(xvfb.Display(), name);
+            Click(xvfb.Display(), set->topLeft() + QPoint(180 + 35, 243 + 10));
+            ASSERT_TRUE(PollUntil([&] { return !FindWindow(xvfb.Display(), "SET").has_value(); }))
+                << "the name was refused";
+        },
+        "oculan-chinese-name-set");
+    EXPECT_EQ(stored_name(), name);
+    // Read back at start, written again at EXIT, whole.
+    run([](const QRect&) {}, "oculan-chinese-name-restarted");
+    EXPECT_EQ(stored_name(), name);
 }

@@ -356,6 +356,39 @@ TEST_F(VideoWindowTest, TheChannelMenuPlacesAndTakesBackCamerasOfAnyDevice) {
     ASSERT_EVENTUALLY_EQ(manager_->GetWindowChannel(11), -1);
 }
 
+TEST_F(VideoWindowTest, ACameraChosenInTheChannelMenuIsTitledAsItsPictureShows) {
+    WriteStore({{"127.0.0.1:6802", "admin", "admin", "Gate"}});
+    Open();
+    SelectRoot();
+    ASSERT_EVENTUALLY(!window_->Settling());
+    // The title bands of the grid's repaints.
+    QRegion painted;
+    struct PaintWatch : QObject {
+        QRegion& painted;
+        explicit PaintWatch(QRegion& to) : painted(to) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } watch(painted);
+    window_->Grid()->installEventFilter(&watch);
+    // The repaints a command asks for, and no others: nothing else runs in between.
+    const auto repaints_of = [&](int id) {
+        QCoreApplication::sendPostedEvents(window_.get(), QEvent::UpdateRequest);
+        painted = QRegion();
+        window_->OnCommand(id);
+        QCoreApplication::sendPostedEvents(window_.get(), QEvent::UpdateRequest);
+        return painted;
+    };
+    // Placed in cell 5, then taken back from cell 7: cell 5's title changes both times.
+    for (const int id : {400000 + 5 * 10000 + 2, 400000 + 7 * 10000 + 2}) {
+        const VideoCell c = Cells().Cell(5);
+        EXPECT_TRUE(repaints_of(id).contains(QRect(c.x, c.y, c.width, 14))) << id;
+    }
+    EXPECT_EQ(Cells().ChannelName(5), "");
+}
+
 TEST_F(VideoWindowTest, ThePadSteersTheCameraShownAlone) {
     StartRecorders({Recorder()});
     WriteStore({{AddressOf(0), "admin", "admin", "Gate"}});

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/text/CodePageLength.h"
+
 namespace {
 
 const char* FieldName(UssField field) {
@@ -65,10 +67,17 @@ DvrTextVerdict CheckDvrTexts(const _DVR_SETTINGS_& settings, bool with_show_name
 
 std::string UnfitTextMessage(UssField field, std::string_view text) {
     const std::size_t limit = UssFieldLimitBytes(field);
-    if (text.size() > limit) {
+    // A show name is counted as the code page keeps it: a Chinese character takes two.
+    const bool code_page = field == UssField::kShowName;
+    const std::size_t typed = code_page ? CodePageLength(text) : text.size();
+    if (typed > limit) {
         return std::string(FieldName(field)) + " is too long: it can hold at most " +
-               std::to_string(limit) + " bytes, and " + std::to_string(text.size()) +
-               " were typed.";
+               std::to_string(limit) + " bytes, and " + std::to_string(typed) + " were typed.";
+    }
+    if (code_page && text.find('\0') == std::string_view::npos) {
+        return std::string(FieldName(field)) +
+               " is too long for the characters it holds: those outside the Chinese and "
+               "Latin letters take more room. Make it shorter.";
     }
     return std::string(FieldName(field)) +
            " holds a control character that can not be stored. Type it again without it.";

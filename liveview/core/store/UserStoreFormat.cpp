@@ -5,10 +5,14 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "liveview/core/store/Scramble.h"
+#include "liveview/core/store/UssFields.h"
 #include "liveview/core/store/UssLayout.h"
+#include "platform/text/CodePageText.h"
 #include "platform/text/Utf8Cut.h"
 
 namespace {
@@ -50,7 +54,12 @@ void WriteRecord(_USS_DVR_RECORD_& record, const _DVR_ENTRY_& entry) {
     WriteText(record.szPort, settings.port_text);
     WriteScrambled(record.szUser, settings.user);
     WriteScrambled(record.szPassword, settings.password);
-    WriteText(record.szShowName, settings.show_name);
+    if (const std::optional<std::string> stored = ShowNameInCodePage(settings.show_name)) {
+        WriteText(record.szShowName, *stored);
+        record.bShowNameCodePage = 1;
+    } else {
+        WriteText(record.szShowName, settings.show_name);
+    }
     record.bInUse = settings.in_use == 1 ? 1 : 0;
     record.nChannelMask = settings.channel_mask;
     record.nFrameRateIndex = settings.frame_rate_index;
@@ -68,6 +77,7 @@ _DVR_ENTRY_ ReadRecord(const _USS_DVR_RECORD_& record, bool& repaired) {
     settings.user = ReadScrambled(record.szUser, repaired);
     settings.password = ReadScrambled(record.szPassword, repaired);
     settings.show_name = ReadText(record.szShowName, repaired);
+    if (record.bShowNameCodePage == 1) settings.show_name = FromCodePage(settings.show_name);
     settings.in_use = record.bInUse == 1 ? 1 : 0;
     if (record.bInUse > 1) repaired = true;
     settings.channel_mask = record.nChannelMask;

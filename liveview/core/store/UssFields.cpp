@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "liveview/core/store/UssLayout.h"
+#include "platform/text/CodePageText.h"
 
 namespace {
 
@@ -42,10 +43,19 @@ std::size_t UssFieldLimitBytes(UssField field) {
     return 0;
 }
 
+std::optional<std::string> ShowNameInCodePage(std::string_view show_name) {
+    if (show_name.size() <= UssFieldLimitBytes(UssField::kShowName)) return std::nullopt;
+    std::optional<std::string> stored = ToCodePage(show_name);
+    if (stored && stored->size() > UssFieldLimitBytes(UssField::kShowName)) return std::nullopt;
+    return stored;
+}
+
 bool FitsUssField(UssField field, std::string_view text) {
-    if (text.size() > UssFieldLimitBytes(field)) return false;
     // A zero byte would end the text early in the file.
     if (text.find('\0') != std::string_view::npos) return false;
+    if (text.size() > UssFieldLimitBytes(field)) {
+        return field == UssField::kShowName && ShowNameInCodePage(text).has_value();
+    }
     return !IsScrambled(field) || std::none_of(text.begin(), text.end(), IsLostByScramble);
 }
 

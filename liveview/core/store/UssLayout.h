@@ -20,7 +20,9 @@ struct _USS_DVR_RECORD_ {
     char szPassword[10];  // scrambled
     char szShowName[50];
     uint8_t bInUse;  // 1 = the slot holds a device
-    uint8_t reserved;
+    // 1 = szShowName is in the code page (936), as its UTF-8 did not fit; 0 = UTF-8, as every
+    // name that fits is kept (and every store before the code page was written).
+    uint8_t bShowNameCodePage;
     int32_t nChannelMask;
     int32_t nFrameRateIndex;
     int32_t nQualityIndex;

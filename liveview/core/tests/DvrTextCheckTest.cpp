@@ -6,6 +6,13 @@
 
 namespace {
 
+std::string Repeated(const std::string& text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
 _DVR_SETTINGS_ Typed(std::string address, std::string port, std::string user, std::string password,
                      std::string show_name) {
     _DVR_SETTINGS_ settings;
@@ -59,6 +66,16 @@ TEST(DvrTextCheck, EmptyTextsComeFirstThenTextsTheStoreCanNotHold) {
          true,
          {DvrTextProblem::kUnfit, UssField::kShowName}},
         {Typed("h:1", "1", "U", "p", std::string(50, 'n')), false, {}},
+        // Show names count as the code page keeps them: 24 Chinese characters fit (48 bytes
+        // there, 72 in UTF-8), 25 do not; nor does one with a character outside the code page.
+        {Typed("h:1", "1", "U", "p", Repeated("\u524d", 24)), true, {}},
+        {Typed("h:1", "1", "U", "p", "Lane " + Repeated("\u524d", 22)), true, {}},
+        {Typed("h:1", "1", "U", "p", Repeated("\u524d", 25)),
+         true,
+         {DvrTextProblem::kUnfit, UssField::kShowName}},
+        {Typed("h:1", "1", "U", "p", Repeated("\u524d", 16) + "\U0001F4F7"),
+         true,
+         {DvrTextProblem::kUnfit, UssField::kShowName}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CheckDvrTexts(c.typed, c.with_show_name), c.verdict)
@@ -69,6 +86,8 @@ TEST(DvrTextCheck, EmptyTextsComeFirstThenTextsTheStoreCanNotHold) {
 TEST(DvrTextCheck, MessagesSayWhatIsWrongWithTheText) {
     EXPECT_EQ(UnfitTextMessage(UssField::kAddress, std::string(60, 'a')),
               "The server address is too long: it can hold at most 49 bytes, and 60 were typed.");
+    EXPECT_EQ(UnfitTextMessage(UssField::kShowName, Repeated("\u524d", 25)),
+              "The display name is too long: it can hold at most 49 bytes, and 50 were typed.");
     EXPECT_EQ(UnfitTextMessage(UssField::kUser, "A\bB"),
               "The user name holds a control character that can not be stored. Type it again "
               "without it.");

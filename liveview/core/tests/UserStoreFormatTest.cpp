@@ -202,3 +202,30 @@ TEST(UserStoreFormat, MapPointsAndOddValuesComeBackAsStored) {
     again[kPasswordFlagAt] = 2;
     EXPECT_EQ(again, bytes);
 }
+
+TEST(UserStoreFormat, AShowNameTooLongAsUtf8IsKeptWholeInTheCodePage) {
+    // 19 Chinese characters: 57 bytes of UTF-8, 38 in the code page.
+    const std::string chinese =
+        "\u4e1c\u533a\u505c\u8f66\u573a\u5317\u95e8\u4e00\u53f7\u6444\u50cf\u673a\u5f55"
+        "\u50cf\u673a\u4e3b\u673a\u7ec4\u7532";
+    ASSERT_EQ(chinese.size(), 57u);
+    UserStoreContent content;
+    content.devices.AddDvr("10.0.0.1:6802", "6802", "U", "p", chinese);
+    content.devices.AddDvr("10.0.0.2:6802", "6802", "U", "p", "\u524d\u95e8");
+    const std::vector<uint8_t> bytes = EncodeUserStore(content);
+
+    EXPECT_EQ(bytes[131], 1);  // in the code page
+    EXPECT_EQ(BytesAt(bytes, 80, 3), std::string("\xB6\xAB\xC7", 3));
+    EXPECT_EQ(bytes[80 + 38], 0);
+    // A name that fits as UTF-8 stays UTF-8, as every store before held it.
+    EXPECT_EQ(bytes[kRecordBytes + 131], 0);
+    EXPECT_EQ(BytesAt(bytes, kRecordBytes + 80, 7), std::string("\u524d\u95e8\0", 7));
+
+    UserStoreContent loaded;
+    ASSERT_EQ(DecodeUserStore(bytes, loaded), UssLoadStatus::kLoaded);
+    _DVR_SETTINGS_ settings;
+    loaded.devices.GetDvr(0, settings);
+    EXPECT_EQ(settings.show_name, chinese);
+    loaded.devices.GetDvr(1, settings);
+    EXPECT_EQ(settings.show_name, "\u524d\u95e8");
+}

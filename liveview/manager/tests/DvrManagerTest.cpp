@@ -223,7 +223,7 @@ TEST_F(DvrManagerTest, ClosingWithAMessageWaitingInTheSinkEnds) {
     std::condition_variable changed;
     bool closing = false;
     int shown = 0;
-    manager_->SetMessageSink([&](const std::string&) {
+    manager_->SetMessageSink([&](const std::string&, int) {
         std::unique_lock lock(mutex);
         ++shown;
         changed.notify_all();

@@ -217,12 +217,12 @@ TEST_F(LiveViewTest, ADeviceNameIsFoundThroughTheLookupServer) {
     emulator_.Lookup()->SetOffline("YARDCAM01", true);
     EXPECT_EQ(manager_->ConnectDvr(0), -1);
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages().back(), "Dvr is not online!\n");
+    EXPECT_EQ(Messages().back(), "yard: Dvr is not online!\n");
 
     emulator_.Lookup()->Stop();
     EXPECT_EQ(manager_->ConnectDvr(0), -1);
     ASSERT_EQ(Messages().size(), 2u);
-    EXPECT_EQ(Messages().back(), "Can't connect server!\n");
+    EXPECT_EQ(Messages().back(), "yard: Can't connect server!\n");
 }
 
 TEST_F(LiveViewTest, TheAllDevicesViewFollowsTheWindowMap) {

@@ -35,7 +35,7 @@ protected:
     void NewManager() {
         manager_.reset();
         manager_ = std::make_unique<CDvrManager>(audio_, StorePath(), options_);
-        manager_->SetMessageSink([this](const std::string& text) {
+        manager_->SetMessageSink([this](const std::string& text, int) {
             std::lock_guard lock(messages_mutex_);
             messages_.push_back(text);
         });

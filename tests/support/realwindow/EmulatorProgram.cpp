@@ -51,3 +51,7 @@ EmulatorProgram::~EmulatorProgram() {
 }
 
 std::string EmulatorProgram::Output() const { return process_ ? process_->Output() : ""; }
+
+void EmulatorProgram::Stop() {
+    if (process_) process_->Terminate();
+}

@@ -25,6 +25,8 @@ public:
     std::optional<int> LookupPort() const { return lookup_port_; }
     const std::filesystem::path& Folder() const { return folder_; }
     std::string Output() const;
+    // Ends the emulator as a recorder pulled from the network would: every link drops.
+    void Stop();
 
 private:
     std::filesystem::path folder_;

@@ -6,9 +6,13 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <QString>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -193,5 +197,44 @@ void TypeText(const std::string& display_name, const std::string& text) {
     // Latin-1 keysyms are the characters' own codes.
     for (const char c : text)
         PressKeysym(display.get(), static_cast<KeySym>(static_cast<unsigned char>(c)));
+    XSync(display.get(), False);
+}
+
+void TypeUnicodeText(const std::string& display_name, const std::string& utf8) {
+    DisplayPtr display = Open(display_name);
+    if (!display) return;
+    int min_code = 0;
+    int max_code = 0;
+    XDisplayKeycodes(display.get(), &min_code, &max_code);
+    int per_code = 0;
+    KeySym* map = XGetKeyboardMapping(display.get(), static_cast<KeyCode>(min_code),
+                                      max_code - min_code + 1, &per_code);
+    if (map == nullptr) return;
+    std::vector<KeyCode> free_codes;
+    for (int code = min_code; code <= max_code; ++code) {
+        const KeySym* syms = map + static_cast<std::ptrdiff_t>(code - min_code) * per_code;
+        if (std::all_of(syms, syms + per_code, [](KeySym s) { return s == NoSymbol; }))
+            free_codes.push_back(static_cast<KeyCode>(code));
+    }
+    XFree(map);
+    // Every character on its key before the first press: the map's change reaches the
+    // program ahead of the presses.
+    std::map<char32_t, KeyCode> keys;
+    const QList<uint> characters = QString::fromUtf8(utf8.data(), utf8.size()).toUcs4();
+    for (const uint c : characters) {
+        if (keys.count(c) != 0 || keys.size() == free_codes.size()) continue;
+        const KeyCode code = free_codes[keys.size()];
+        KeySym syms[2];
+        syms[0] = syms[1] = c < 0x100 ? static_cast<KeySym>(c) : 0x01000000 | c;
+        XChangeKeyboardMapping(display.get(), code, 2, syms, 1);
+        keys[c] = code;
+    }
+    XSync(display.get(), False);
+    for (const uint c : characters) {
+        const auto key = keys.find(c);
+        if (key == keys.end()) continue;
+        XTestFakeKeyEvent(display.get(), key->second, True, CurrentTime);
+        XTestFakeKeyEvent(display.get(), key->second, False, CurrentTime);
+    }
     XSync(display.get(), False);
 }

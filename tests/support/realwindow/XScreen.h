@@ -30,3 +30,7 @@ void PressKey(const std::string& display, const char* keysym_name);
 
 // Types printable ASCII text, with Shift where the keyboard map needs it.
 void TypeText(const std::string& display, const std::string& text);
+
+// Types any text (UTF-8), as an input method would deliver it: each character goes on a key
+// the keyboard map leaves free, which keeps it for the rest of the display's life.
+void TypeUnicodeText(const std::string& display, const std::string& utf8);

@@ -25,7 +25,7 @@ const std::vector<Named> kNamed = {
     {"skin1", "i-", 45, 25, 3},        {"skin1", "f+", 45, 25, 3},
     {"skin1", "f-", 45, 25, 3},        {"skin1", "z+", 45, 25, 3},
     {"skin1", "z-", 45, 25, 3},        {"skin1", "auto", 45, 25, 4},
-    {"skin1", "Hide", 100, 100, 3},    {"skin1", "ADD", 60, 35, 4},
+    {"skin1", "Hide", 200, 220, 3},    {"skin1", "ADD", 60, 35, 4},
     {"skin1", "DELE", 60, 35, 4},      {"skin1", "connet", 60, 35, 4},
     {"skin1", "disconnet", 60, 35, 4}, {"skin1", "set", 60, 35, 4},
     {"skin1", "localrec", 60, 35, 4},  {"skin1", "localrecstop", 60, 35, 4},
@@ -134,11 +134,12 @@ TEST(GeneratedSkins, EveryStateLooksDifferent) {
     }
 }
 
-// A button shows its image from pixel (2, 2) through the ellipse of its size; the cover plate
-// is shown enlarged, where the offset falls away. The face must fill what shows and stop there.
+// A button shows its image from pixel (2, 2) through the ellipse of its size. The face must
+// fill what shows and stop there. (The cover plate shows whole; see below.)
 TEST(GeneratedSkins, FacesFillTheEllipseTheWindowShows) {
     for (const Named& named : kNamed) {
-        const int offset_px = QString(named.stem) == "Hide" ? 0 : 2;
+        if (QString(named.stem) == "Hide") continue;
+        const int offset_px = 2;
         const QImage image = Load(ImagePath(named, 1)).convertToFormat(QImage::Format_RGB32);
         const QRgb outside = image.pixel(image.width() - 1, 0);
         const int cx = offset_px + named.width_px / 2 - 1, cy = offset_px + named.height_px / 2 - 1;
@@ -154,6 +155,27 @@ TEST(GeneratedSkins, FacesFillTheEllipseTheWindowShows) {
         }
         EXPECT_EQ(image.pixel(offset_px, offset_px), outside) << named.folder << '/' << named.stem;
     }
+}
+
+// The pad's cover plate lies over the pad's area as one piece with the window: the window's
+// background at its edges, and one round well, the pad's, with the padlock in it.
+TEST(GeneratedSkins, TheCoverPlateIsTheWindowsPadAreaLocked) {
+    const QImage background =
+        Load(kClient + "skin1/BACKGROUND.bmp").convertToFormat(QImage::Format_RGB32);
+    const QImage plate = Load(kClient + "skin1/Hide1.bmp").convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(plate.size(), QSize(200, 220));
+    const QPoint at(803, 44);
+    for (const QPoint p : {QPoint(0, 0), QPoint(199, 0), QPoint(5, 150), QPoint(195, 150),
+                           QPoint(100, 200), QPoint(0, 219), QPoint(30, 30)}) {
+        EXPECT_EQ(plate.pixel(p), background.pixel(at + p)) << p.x() << ',' << p.y();
+    }
+    // The padlock's body at the well's middle.
+    int differ = 0;
+    for (int y = 40; y < 80; ++y) {
+        for (int x = 80; x < 120; ++x)
+            differ += plate.pixel(x, y) != background.pixel(at + QPoint(x, y)) ? 1 : 0;
+    }
+    EXPECT_GT(differ, 200);
 }
 
 TEST(GeneratedResources, TreeIconsAreMaskedSixteenPixelIcons) {

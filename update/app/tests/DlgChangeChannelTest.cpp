@@ -131,7 +131,7 @@ TEST_F(DlgChangeChannelTest, TheDialogAnswersWhileTheTitlesGoOut) {
         const WindowThreadGap gap;
         emulator_.InjectFault(0, Fault::kStall, 1500);
         Click(dialog_.get(), "change_names");
-        ASSERT_TRUE(boxes_.WaitForCount(shown + 1, kPollLimit_ms));
+        ASSERT_TRUE(boxes_.WaitForCount(shown + 1));
         EXPECT_EQ(boxes_.Texts().back(), "Success!");
         EXPECT_TRUE(RunEventsUntil([&] { return !dialog_->isVisible(); }));
         std::cout << "titles of type " << type_code << ": window thread held at most "
@@ -148,7 +148,7 @@ TEST_F(DlgChangeChannelTest, EmptyNamesEraseTheTitlesOnlyWhenTheOperatorSaysSo) 
     Open(1016);
     Name(3, "Yard");
     Click(dialog_.get(), "change_names");
-    ASSERT_TRUE(boxes_.WaitForCount(1, kPollLimit_ms));
+    ASSERT_TRUE(boxes_.WaitForCount(1));
     ASSERT_EQ(boxes_.Texts(), QStringList{"Success!"});
     const std::string titles = Titles();
     ASSERT_FALSE(titles.empty());
@@ -173,7 +173,7 @@ TEST_F(DlgChangeChannelTest, EmptyNamesEraseTheTitlesOnlyWhenTheOperatorSaysSo) 
         const auto before = boxes_.Texts().size();
         boxes_.Answer(c.answer);
         Click(dialog_.get(), "change_names");
-        ASSERT_TRUE(boxes_.WaitForCount(static_cast<std::size_t>(before + c.said.size()), 10000));
+        ASSERT_TRUE(boxes_.WaitForCount(static_cast<std::size_t>(before + c.said.size())));
         EXPECT_TRUE(RunEventsUntil([&] { return dialog_->isVisible() != c.erased; }));
         EXPECT_EQ(boxes_.Texts().mid(before), c.said);
         EXPECT_EQ(boxes_.Requests().at(static_cast<std::size_t>(before)).buttons,

@@ -71,6 +71,19 @@ TEST(VideoGridPaintTest, CellsShowFrameFillAndTitleBands) {
     EXPECT_TRUE(Near(shot.pixel(10, 2), Qt::black, 0));    // video from the cell's top
 }
 
+TEST(VideoGridPaintTest, ALongTitleEndsShortOfTheNextCellsTitle) {
+    CVideoGrid grid;
+    grid.resize(750, 592);
+    grid.Init(256, 36);
+    grid.SetColors(0x502D06, 0xFFFFFF, 0);
+    grid.SetChannelName(0, "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM:CH01");
+    const QImage shot = grid.grab().toImage();
+    const int width = 750 / 6;
+    EXPECT_TRUE(AnyPixel(shot, QRect(1, 0, 60, 14), Qt::white));
+    // The last pixels of the band before the frame between the cells stay clear.
+    EXPECT_FALSE(AnyPixel(shot, QRect(width - 4, 0, 4, 14), Qt::white));
+}
+
 TEST(VideoGridPaintTest, DefaultColoursAndNothingVisibleBeforeInit) {
     CVideoGrid grid;
     grid.resize(100, 100);
