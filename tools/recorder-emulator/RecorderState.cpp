@@ -102,6 +102,7 @@ std::optional<netproto::RecorderAnswer> RecorderState::OpenLogin(
         password = account->password;
     } else {
         // No client can know it, and it costs the same work as a real one.
+        if (sodium_init() < 0) return std::nullopt;
         password.resize(32);
         randombytes_buf(password.data(), password.size());
     }
