@@ -414,12 +414,12 @@ TEST_F(LiveViewDlgTest, AnOfflineDeviceThatConnectsOnItsOwnIsNamedInOneBoxThatHo
     const auto retry = [this] {
         window_->OnTimer(live_view_timer::kKeepAwake);
         ASSERT_TRUE(Connecting(0));
-        ASSERT_EVENTUALLY_WITHIN(!Connecting(0), kWait_ms);
+        ASSERT_EVENTUALLY(!Connecting(0));
     };
 
     // Timer 13 retries every minute; the first retry's box is still up at the second.
     retry();
-    ASSERT_EVENTUALLY_EQ_WITHIN(shown_boxes().size(), 1, kWait_ms);
+    ASSERT_EVENTUALLY_EQ(shown_boxes().size(), 1);
     retry();
     QCoreApplication::processEvents();
     ASSERT_EQ(shown_boxes().size(), 1);
@@ -434,7 +434,7 @@ TEST_F(LiveViewDlgTest, AnOfflineDeviceThatConnectsOnItsOwnIsNamedInOneBoxThatHo
     shown_boxes().front()->button(QMessageBox::Ok)->click();
     ASSERT_EVENTUALLY(shown_boxes().isEmpty());
     retry();
-    ASSERT_EVENTUALLY_EQ_WITHIN(shown_boxes().size(), 1, kWait_ms);
+    ASSERT_EVENTUALLY_EQ(shown_boxes().size(), 1);
     EXPECT_TRUE(modal.isEmpty()) << modal.join("|").toStdString();
 }
 

@@ -463,6 +463,7 @@ TEST(OculanRealWindow, ASecondLiveViewOnTheStoreSaysSoAndEnds) {
     ASSERT_TRUE(IsLoaded(CUserStore(suite.StorePath().string()).Load(stored)));
     EXPECT_EQ(stored.devices.GetDvrCount(), 3);
     EXPECT_EQ(stored.devices.Entry(2).settings.password, "pw");
+}
 
 TEST(OculanRealWindow, ConnectsTheInstantItShowsAndEmptiesTheCellsOfALostLink) {
     EmulatorProgram emulator(OneRecorder());

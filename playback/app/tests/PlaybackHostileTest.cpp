@@ -65,14 +65,9 @@ struct HostileRecorder {
     void Run(ScriptedPeer& p) {
         Message m;
         if (stall == Stall::kLogIn) return Hold(p, 0, Ack{0});
-        if (!p.Read(m) || !std::holds_alternative<Hello>(m.body)) return;
-        const Nonce nonce = RandomNonce();
-        if (!p.Send(m.request_id, Challenge{nonce}) || !p.Read(m) ||
-            !std::holds_alternative<Login>(m.body)) {
-            return;
-        }
+        if (!p.AnswerHello() || !p.Read(m) || !std::holds_alternative<Login>(m.body)) return;
         LoginReply reply;
-        reply.mac = p.ProofFor(std::get<Login>(m.body), nonce);
+        reply.tag = p.RecorderTag();
         reply.info.nTypeCode = 1004;
         reply.info.nCodec = kCodecH264;
         reply.info.nUserLevel = kSuperUserLevel;
