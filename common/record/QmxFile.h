@@ -126,7 +126,9 @@ private:
     // the index records that point at them, so a program killed at any moment leaves a pair
     // whose every record points at its payload. What the program had not yet handed to the
     // system is lost with it: the buffers are handed over every kHandOverInterval_ms (and
-    // whenever they fill), so that is the last frames of about that time.
+    // whenever they fill), so that is the last frames of about that time, and written behind,
+    // the buffers still waiting for the disk. Both times are looked at when a frame comes: a
+    // stream that stops keeps its last frames buffered until the next frame or Close.
     //
     // A power cut also loses what the system had not yet written from its cache: the frames
     // since the last sync, which runs on the writer's own thread every kSyncInterval_ms or
