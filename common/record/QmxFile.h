@@ -135,7 +135,7 @@ private:
     // kSyncBytes of data, data first, then the index. Of those frames, index records may reach
     // the disk before their payloads; the reader stops at a record whose payload lies past the
     // data file's end, but the format has no check that tells a payload the cut left as zeros.
-    static constexpr int64_t kHandOverInterval_ms = 250;
+    static constexpr int64_t kHandOverInterval_ms = 100;
     static constexpr int64_t kSyncInterval_ms = 1000;
     static constexpr uint64_t kSyncBytes = 32 * 1024 * 1024;
     static constexpr int kDataFile = 0;
