@@ -126,14 +126,16 @@ private:
     // the index records that point at them, so a program killed at any moment leaves a pair
     // whose every record points at its payload. What the program had not yet handed to the
     // system is lost with it: the buffers are handed over every kHandOverInterval_ms (and
-    // whenever they fill), so that is the last frames of about that time.
+    // whenever they fill), so that is the last frames of about that time, and written behind,
+    // the buffers still waiting for the disk. Both times are looked at when a frame comes: a
+    // stream that stops keeps its last frames buffered until the next frame or Close.
     //
     // A power cut also loses what the system had not yet written from its cache: the frames
     // since the last sync, which runs on the writer's own thread every kSyncInterval_ms or
     // kSyncBytes of data, data first, then the index. Of those frames, index records may reach
     // the disk before their payloads; the reader stops at a record whose payload lies past the
     // data file's end, but the format has no check that tells a payload the cut left as zeros.
-    static constexpr int64_t kHandOverInterval_ms = 250;
+    static constexpr int64_t kHandOverInterval_ms = 100;
     static constexpr int64_t kSyncInterval_ms = 1000;
     static constexpr uint64_t kSyncBytes = 32 * 1024 * 1024;
     static constexpr int kDataFile = 0;

@@ -38,6 +38,8 @@ CWriteBehind::~CWriteBehind() {
     }
     queued_.notify_all();
     if (thread_.joinable()) thread_.join();
+    sync_wanted_.notify_all();
+    if (sync_thread_.joinable()) sync_thread_.join();
 }
 
 void CWriteBehind::Attach(int file, int fd, std::uint64_t written_bytes) {
@@ -65,18 +67,28 @@ bool CWriteBehind::StartThreadLocked() {
         try {
             thread_ = std::thread([this] { Run(); });
         } catch (const std::system_error&) {
-            // Without a thread of its own the caller writes, as with depth 0, and nothing syncs
-            // before the files close.
+            // Without a thread of its own the caller writes, as with depth 0.
         }
     }
     return thread_.joinable();
+}
+
+void CWriteBehind::RequestSyncLocked() {
+    if (!sync_thread_.joinable()) {
+        try {
+            sync_thread_ = std::thread([this] { RunSyncs(); });
+        } catch (const std::system_error&) {
+            return;  // nothing syncs before the files close
+        }
+    }
+    sync_requested_ = true;
+    sync_wanted_.notify_one();
 }
 
 std::vector<std::uint8_t> CWriteBehind::Submit(int file, std::vector<std::uint8_t> bytes) {
     std::unique_lock lock(mutex_);
     Entry entry{file, std::move(bytes)};
     if (depth_ == 0 || !StartThreadLocked()) {
-        // Only syncs wait in the queue then, and a write need not wait for them.
         WriteLocked(lock, entry);
         entry.bytes.clear();
         return std::move(entry.bytes);
@@ -95,7 +107,13 @@ std::vector<std::uint8_t> CWriteBehind::Submit(int file, std::vector<std::uint8_
 
 void CWriteBehind::Sync() {
     std::unique_lock lock(mutex_);
-    if (sync_waiting_ || error_ != 0 || !StartThreadLocked()) return;
+    if (error_ != 0) return;
+    if (depth_ == 0 || !thread_.joinable()) {
+        RequestSyncLocked();
+        return;
+    }
+    // Behind, the sync starts once the writer has written what was handed over before it.
+    if (sync_waiting_) return;
     sync_waiting_ = true;
     waiting_.push_back(Entry{kSyncMark, {}});
     lock.unlock();
@@ -104,7 +122,8 @@ void CWriteBehind::Sync() {
 
 bool CWriteBehind::Drain() {
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return waiting_.empty() && !writing_; });
+    done_.wait(lock,
+               [this] { return waiting_.empty() && !writing_ && !sync_requested_ && !syncing_; });
     if (error_ == 0) return true;
     errno = error_;
     return false;
@@ -126,7 +145,7 @@ void CWriteBehind::Run() {
         done_.notify_all();  // room for another buffer while this one is written
         if (entry.file == kSyncMark) {
             sync_waiting_ = false;
-            SyncLocked(lock);
+            RequestSyncLocked();
         } else {
             WriteLocked(lock, entry);
             Recycle(std::move(entry.bytes));
@@ -155,20 +174,32 @@ void CWriteBehind::WriteLocked(std::unique_lock<std::mutex>& lock, Entry& entry)
     }
 }
 
-void CWriteBehind::SyncLocked(std::unique_lock<std::mutex>& lock) {
-    if (error_ != 0) return;
-    const std::array<int, kFiles> fds = fd_;
-    lock.unlock();
-    int error = 0;
-    for (const int fd : fds) {
-        // A file that cannot be synced (not on a disk) has nothing to lose.
-        if (fd >= 0 && ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-            error = errno;
-            break;
+// The writer goes on writing while a sync waits for the disk, so the pair's writing is held up
+// only by what the disk cannot take.
+void CWriteBehind::RunSyncs() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        sync_wanted_.wait(lock, [this] { return stop_ || sync_requested_; });
+        if (!sync_requested_) return;
+        sync_requested_ = false;
+        syncing_ = true;
+        if (error_ == 0) {
+            const std::array<int, kFiles> fds = fd_;
+            lock.unlock();
+            int error = 0;
+            for (const int fd : fds) {
+                // A file that cannot be synced (not on a disk) has nothing to lose.
+                if (fd >= 0 && ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+                    error = errno;
+                    break;
+                }
+            }
+            lock.lock();
+            if (error != 0) FailLocked(error);
         }
+        syncing_ = false;
+        done_.notify_all();
     }
-    lock.lock();
-    if (error != 0) FailLocked(error);
 }
 
 void CWriteBehind::FailLocked(int error) {

@@ -18,8 +18,9 @@
 // depth 0 Submit writes in the caller's thread.
 //
 // Sync has every file's bytes handed over so far made durable (fdatasync, file 0 first) once
-// they are written. It runs on the thread of its own at any depth, so the caller never waits for
-// the disk to empty its cache; a sync asked for while another one waits is the same one.
+// they are written. It runs on a thread of its own at any depth, beside the writing, so neither
+// the caller nor the writer waits for the disk to empty its cache; a sync asked for while
+// another one waits to start is the same one.
 //
 // A failed write (or sync) keeps what reached the files and drops every buffer after it, of any
 // file, so no file holds bytes handed over after a gap; the failure stays until the next Attach.
@@ -63,11 +64,12 @@ private:
     };
 
     bool StartThreadLocked();
+    void RequestSyncLocked();
     void Run();
+    void RunSyncs();
     // Writes the entry's bytes unless a write failed; the lock is held on entry and exit,
     // released while writing.
     void WriteLocked(std::unique_lock<std::mutex>& lock, Entry& entry);
-    void SyncLocked(std::unique_lock<std::mutex>& lock);
     void FailLocked(int error);
     void Recycle(std::vector<std::uint8_t> bytes);
 
@@ -75,10 +77,13 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable queued_;  // the writer waits for buffers
     std::condition_variable done_;    // fillers wait for room, Drain for the end
+    std::condition_variable sync_wanted_;
     std::deque<Entry> waiting_;
     std::vector<std::vector<std::uint8_t>> spare_;
     bool writing_ = false;
-    bool sync_waiting_ = false;
+    bool sync_waiting_ = false;    // a sync mark waits in the queue
+    bool sync_requested_ = false;  // the syncing thread is to start a sync
+    bool syncing_ = false;
     bool stop_ = false;
     std::array<int, kFiles> fd_{-1, -1};
     std::array<std::uint64_t, kFiles> written_{};
@@ -86,4 +91,5 @@ private:
     int error_ = 0;
     std::atomic<bool> failed_{false};
     std::thread thread_;
+    std::thread sync_thread_;
 };

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -128,6 +129,82 @@ TEST(WriteBehind, DrainWritesAllInOrderUpToTheFirstFailure) {
         EXPECT_FALSE(writer.Failed());
         EXPECT_TRUE(writer.Drain());
         ::close(fd);
+    }
+}
+
+// The bytes of a pair's two files reach them in the order they were handed over: while the
+// disk holds the data back, the index record handed over after it is not written either.
+TEST(WriteBehind, BytesForOneFileWaitForThoseHandedOverEarlierForAnother) {
+    constexpr std::size_t kDataBytes = 16384;
+    int data_pipe[2];
+    int index_pipe[2];
+    ASSERT_EQ(::pipe(data_pipe), 0);
+    ASSERT_EQ(::pipe(index_pipe), 0);
+    const int pipe_bytes = ::fcntl(data_pipe[1], F_SETPIPE_SZ, 4096);
+    ASSERT_GT(pipe_bytes, 0);
+    const auto waiting = [](int fd) {
+        int bytes = 0;
+        return ::ioctl(fd, FIONREAD, &bytes) == 0 ? bytes : -1;
+    };
+    {
+        CWriteBehind writer(4);
+        writer.Attach(0, data_pipe[1], 0);
+        writer.Attach(1, index_pipe[1], 0);
+        writer.Submit(0, Buffer(kDataBytes, 0));
+        writer.Submit(1, Buffer(36, 1));
+        // The writer is stuck on the data: the index has had all the time it needs.
+        ASSERT_TRUE(PollUntil([&] { return waiting(data_pipe[0]) == pipe_bytes; }));
+        EXPECT_EQ(waiting(index_pipe[0]), 0);
+        std::vector<uint8_t> read(kDataBytes);
+        std::size_t got = 0;
+        while (got < kDataBytes) {
+            const ssize_t n = ::read(data_pipe[0], read.data() + got, kDataBytes - got);
+            ASSERT_GT(n, 0);
+            got += static_cast<std::size_t>(n);
+        }
+        EXPECT_TRUE(writer.Drain());
+        EXPECT_EQ(read, Buffer(kDataBytes, 0));
+        EXPECT_EQ(waiting(index_pipe[0]), 36);
+    }
+    for (const int fd : {data_pipe[0], data_pipe[1], index_pipe[0], index_pipe[1]})
+        ::close(fd);
+}
+
+// After a failed write every file's bytes that did not reach it come back to its owner whole,
+// the failed buffer's rest first, so that what they hold can still be judged.
+TEST(WriteBehind, AFailureGivesBackEachFilesDroppedBytes) {
+    constexpr std::size_t kBufferBytes = 4096;
+    for (const std::size_t depth : {std::size_t{0}, std::size_t{3}}) {
+        SCOPED_TRACE(depth);
+        const TestFolder folder(std::to_string(depth));
+        const int data = ::open((folder.Path() / "data").c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+        const int index =
+            ::open((folder.Path() / "index").c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(data, 0);
+        ASSERT_GE(index, 0);
+        CWriteBehind writer(depth);
+        writer.Attach(0, data, 0);
+        writer.Attach(1, index, 0);
+        {
+            const FileSizeLimit disk(kBufferBytes * 3 / 2);
+            writer.Submit(1, Buffer(100, 0));
+            writer.Submit(0, Buffer(kBufferBytes, 1));
+            writer.Submit(0, Buffer(kBufferBytes, 2));  // fails half-way
+            writer.Submit(1, Buffer(100, 3));
+            writer.Submit(0, Buffer(kBufferBytes, 4));
+            EXPECT_FALSE(writer.Drain());
+        }
+        EXPECT_EQ(writer.Written(0), kBufferBytes * 3 / 2);
+        EXPECT_EQ(writer.Written(1), 100u);
+        const auto third = Buffer(kBufferBytes, 2);
+        std::vector<uint8_t> data_dropped(third.begin() + kBufferBytes / 2, third.end());
+        const auto fourth = Buffer(kBufferBytes, 4);
+        data_dropped.insert(data_dropped.end(), fourth.begin(), fourth.end());
+        EXPECT_EQ(writer.TakeDropped(0), data_dropped);
+        EXPECT_EQ(writer.TakeDropped(1), Buffer(100, 3));
+        EXPECT_TRUE(writer.TakeDropped(0).empty());
+        ::close(data);
+        ::close(index);
     }
 }
 
