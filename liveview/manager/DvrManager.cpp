@@ -112,6 +112,8 @@ int CDvrManager::AddDvr(const std::string& address, const std::string& port_text
 
 int CDvrManager::DeleteDvr(int a) {
     if (!IsDevice(a)) return -1;
+    // Whatever the device's connect thread waits for from it is moot now: ended, not awaited.
+    slots_.Connection(a).AbortCalls();
     for (int i = 0; i < GetDvrCount(); ++i)
         DisconnectDvr(i);
     registry_.DeleteDvr(a);

@@ -19,7 +19,7 @@
 
 // A recorder played by a test script on 127.0.0.1, over TLS like a real one: every accepted
 // connection runs the script, one after the other. Scripts can answer properly, stall, or send
-// anything at all inside the TLS stream.
+// anything at all inside the TLS stream; on a raw wire the script plays the TLS handshake too.
 class ScriptedPeer {
 public:
     ScriptedPeer(netproto::LinkStream& link, const std::atomic<bool>& stopping)
@@ -30,8 +30,13 @@ public:
 
     bool Read(netproto::Message& out, int timeout_ms = 3000) {
         std::string error;
-        return netproto::RecvMessage(link_, decoder_, timeout_ms, out, error);
+        const bool got = netproto::RecvMessage(link_, decoder_, timeout_ms, out, error);
+        gone_ = !got && error.find(netproto::IoStatusText(netproto::IoStatus::kTimeout)) ==
+                            std::string::npos;
+        return got;
     }
+    // The last Read failed for another reason than its time-out: the client is gone.
+    bool Gone() const { return gone_; }
     bool Send(uint32_t request_id, netproto::Body body) {
         std::string error;
         return netproto::SendMessage(link_, {request_id, std::move(body)}, 3000, error);
@@ -79,13 +84,17 @@ private:
     netproto::LinkStream& link_;
     const std::atomic<bool>& stopping_;
     netproto::MessageDecoder decoder_;
+    bool gone_ = false;
 };
 
 class ScriptedRecorder {
 public:
     using Script = std::function<void(ScriptedPeer&)>;
 
-    explicit ScriptedRecorder(Script script) : script_(std::move(script)) {
+    enum class Wire { kTls, kRaw };
+
+    explicit ScriptedRecorder(Script script, Wire wire = Wire::kTls)
+        : script_(std::move(script)), wire_(wire) {
         std::string error;
         identity_ = netproto::TlsIdentity::Generate(&error);
         listener_.OpenLoopback(8);
@@ -115,7 +124,9 @@ private:
             }
             ++connections_;
             std::string error;
-            auto link = netproto::LinkStream::Accept(fd, *identity_, 3000, &stopping_, error);
+            auto link = wire_ == Wire::kRaw
+                            ? netproto::LinkStream::PlainForMeasurement(fd)
+                            : netproto::LinkStream::Accept(fd, *identity_, 3000, &stopping_, error);
             if (!link) {
                 continue;  // the client gave up during the handshake
             }
@@ -133,6 +144,7 @@ private:
     }
 
     Script script_;
+    const Wire wire_;
     std::unique_ptr<netproto::TlsIdentity> identity_;
     ListenSocket listener_;
     int port_ = 0;
