@@ -229,7 +229,7 @@ std::chrono::milliseconds NetCtrl::Ceiling() const {
 }
 
 NetCtrl::CallLock NetCtrl::TakeTurn(Clock::time_point started) {
-    CallLock call(call_mutex_, std::defer_lock);
+    CallLock call(call_turn_, std::defer_lock);
     if (!call.try_lock_until(started + Ceiling())) {
         Fail(-1, "the call before this one to the recorder did not end in " +
                      std::to_string(Ceiling().count()) + " ms");
@@ -239,7 +239,7 @@ NetCtrl::CallLock NetCtrl::TakeTurn(Clock::time_point started) {
 
 NetCtrl::CallLock NetCtrl::TakeOver() {
     AbortLogin();
-    CallLock call(call_mutex_, std::try_to_lock);
+    CallLock call(call_turn_, std::try_to_lock);
     if (!call.owns_lock()) {
         AbortCalls();
         call.lock();
@@ -554,7 +554,7 @@ int NetCtrl::NotLoggedIn() {
         return Fail(-1, "not logged in");
     }
     // The reason is the link's; a call still under way holds it, and is not waited for.
-    const CallLock call(call_mutex_, std::try_to_lock);
+    const CallLock call(call_turn_, std::try_to_lock);
     return Fail(-1, "the link to the recorder is lost" +
                         (call.owns_lock() && link_ ? ": " + link_->Error() : std::string()));
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/netctrl/CallTurn.h"
 #include "platform/netctrl/FrameQueue.h"
 #include "platform/netctrl/LinkState.h"
 #include "platform/netctrl/NetTimeouts.h"
@@ -107,7 +108,7 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    using CallLock = std::unique_lock<std::timed_mutex>;
+    using CallLock = std::unique_lock<CallTurn>;
 
     template <typename Answer>
     int Request(netproto::Body request, AnswerEffect effect, Answer& answer);
@@ -145,7 +146,7 @@ private:
     std::mutex info_mutex_;  // held only to copy the snapshot
     _DVR_MACHINE_INFO_ info_{};
 
-    std::timed_mutex call_mutex_;  // one conversation with the recorder at a time
+    CallTurn call_turn_;  // one conversation with the recorder at a time
     std::unique_ptr<RecorderLink> link_;
     std::atomic<bool> initialized_{false};
 
