@@ -20,8 +20,8 @@ public:
         taken_ = true;
         return true;
     }
-    template <typename Clock, typename Duration>
-    bool try_lock_until(const std::chrono::time_point<Clock, Duration>& deadline) {
+    // lock() that gives up at deadline: false when the turn did not come by then.
+    bool LockBy(std::chrono::steady_clock::time_point deadline) {
         std::unique_lock lock(mutex_);
         if (!free_cv_.wait_until(lock, deadline, [this] { return !taken_; })) return false;
         taken_ = true;

@@ -229,12 +229,12 @@ std::chrono::milliseconds NetCtrl::Ceiling() const {
 }
 
 NetCtrl::CallLock NetCtrl::TakeTurn(Clock::time_point started) {
-    CallLock call(call_turn_, std::defer_lock);
-    if (!call.try_lock_until(started + Ceiling())) {
+    if (!call_turn_.LockBy(started + Ceiling())) {
         Fail(-1, "the call before this one to the recorder did not end in " +
                      std::to_string(Ceiling().count()) + " ms");
+        return CallLock(call_turn_, std::defer_lock);
     }
-    return call;
+    return CallLock(call_turn_, std::adopt_lock);
 }
 
 NetCtrl::CallLock NetCtrl::TakeOver() {
