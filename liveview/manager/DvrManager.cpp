@@ -130,6 +130,8 @@ int CDvrManager::AddDvr(const std::string& address, const std::string& port_text
 // (entries, window map, current device) moves down with them in one change.
 int CDvrManager::DeleteDvr(int a) {
     if (!IsDevice(a)) return -1;
+    // Whatever the device's connect thread waits for from it is moot now: ended, not awaited.
+    Connection(a).AbortCalls();
     DisconnectDvr(a);
     const int freed = SlotOf(a);
     slots_.LastStreamMask(freed) = 0;

@@ -92,6 +92,7 @@ public:
     // Device entries.
     int AddDvr(const std::string& address, const std::string& port_text, const std::string& user,
                const std::string& password, const std::string& show_name);
+    // A connect under way for the deleted device ends at once, whatever its recorder does.
     int DeleteDvr(int a);
     int GetDvr(int a, _DVR_SETTINGS_& out);
     int UpdateDvr(int a, const _DVR_SETTINGS_& settings, const std::string& record_directory);
@@ -106,8 +107,11 @@ public:
     void PrepareAhead();
     int StartDvrNetwork(int a);
     int ConnectDvr(int a);  // blocking; on a connect thread
+    // The log-out cuts a call of the device's connect thread short instead of waiting for it.
     int DisconnectDvr(int a);
     // -1 when the device store could not be written (everything else is stopped all the same).
+    // The recorders get a second for the stops and log-outs; links still busy then are closed,
+    // so the shutdown never waits on a recorder.
     int Shutdown();
 
     // Pass-throughs to a device's connection.

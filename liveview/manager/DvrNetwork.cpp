@@ -2,12 +2,16 @@
 #include <optional>
 
 #include "liveview/core/store/DvrAddress.h"
+#include "liveview/manager/DeadlineGuard.h"
 #include "liveview/manager/DvrManager.h"
 #include "platform/net/Ipv4Resolve.h"
 
 namespace {
 
 constexpr auto kDisconnectSettle = std::chrono::milliseconds(100);
+// What the shutdown gives the recorders for the stops and log-outs it sends them; those still
+// unanswered then are closed, so EXIT never waits on a recorder.
+constexpr int kShutdownGoodbye_ms = 1000;
 
 }  // namespace
 
@@ -117,10 +121,13 @@ int CDvrManager::Shutdown() {
     // Connect threads asking the lookup server come back now, not after its time-outs.
     lookup_.Abort();
     const int saved = SaveUserStore();
-    for (int a = 0; a < kMaxDvrs; ++a) {
-        StopRecord(a);
-        StopLiveView(a);
+    {
+        const CDeadlineGuard goodbye(kShutdownGoodbye_ms, [this] { slots_.AbortCalls(); });
+        for (int a = 0; a < kMaxDvrs; ++a) {
+            StopRecord(a);
+            StopLiveView(a);
+        }
+        slots_.StopAll();
     }
-    slots_.StopAll();
     return saved < 0 ? -1 : 1;
 }

@@ -66,6 +66,11 @@ void CDvrSlots::StopConnections() {
         connection.StopNetWork();
 }
 
+void CDvrSlots::AbortCalls() {
+    for (NetCtrl& connection : connections_)
+        connection.AbortCalls();
+}
+
 void CDvrSlots::StopAll() {
     StopFrameThreads();
     StopConnections();

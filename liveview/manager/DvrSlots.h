@@ -84,6 +84,8 @@ public:
     void StopFrameThreads();
     // Every connection's network layer down; log-ins in progress are cut short.
     void StopConnections();
+    // Every connection's calls under way end at once and its link is closed (NetCtrl::AbortCalls).
+    void AbortCalls();
     // Every slot down, as at shutdown: frame threads joined, connections stopped, buffers
     // freed. Each slot can be started again; Stopping() stays set.
     void StopAll();

@@ -25,6 +25,13 @@ namespace {
 
 constexpr long kDaySeconds = 86400;
 
+int MsLeft(std::chrono::steady_clock::time_point until) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          until - std::chrono::steady_clock::now())
+                          .count();
+    return left < 0 ? 0 : static_cast<int>(left);
+}
+
 bool IsRefusal(int result) {
     return result == kLoginBadPassword || result == kLoginSuperUserBusy ||
            result == kLoginTooManyUsers;
@@ -36,7 +43,7 @@ NetCtrl::NetCtrl() : NetCtrl(NetTimeouts{}) {}
 
 NetCtrl::NetCtrl(const NetTimeouts& timeouts, FrameQueueLimits limits, LinkOpener open_link)
     : timeouts_(timeouts),
-      open_link_(open_link != nullptr ? open_link : &LinkStream::Connect),
+      link_opener_(open_link != nullptr ? open_link : &LinkStream::Connect),
       frames_(limits) {
     frames_.SetSpanDeliveredHandler([this] { state_.Change(kLinkStreaming, kLinkLoggedIn); });
     // Without it a log-in still works; only its connect can no longer be cut short.
@@ -44,9 +51,8 @@ NetCtrl::NetCtrl(const NetTimeouts& timeouts, FrameQueueLimits limits, LinkOpene
 }
 
 NetCtrl::~NetCtrl() {
-    AbortLogin();
     {
-        std::lock_guard call(call_mutex_);
+        const CallLock call = TakeOver();
         Teardown();
     }
     if (abort_event_ >= 0) ::close(abort_event_);
@@ -58,16 +64,16 @@ int NetCtrl::InitNetWork() {
 }
 
 int NetCtrl::StopNetWork() {
-    AbortLogin();
-    std::lock_guard call(call_mutex_);
+    const CallLock call = TakeOver();
     Teardown();
     initialized_ = false;
     return 0;
 }
 
 int NetCtrl::ConnectToServer(const char* host, int port, const char* user, const char* password) {
-    // Any stop, log-out or reset from here on cancels this log-in, even one that comes before
-    // the call lock is ours.
+    const Clock::time_point started = Clock::now();
+    // Any stop, log-out, reset or abort from here on cancels this log-in, even one that comes
+    // before the call lock is ours.
     const uint64_t generation = abort_generation_.load();
     if (!initialized_) {
         return Fail(-1, "the network layer is not started (InitNetWork)");
@@ -75,7 +81,8 @@ int NetCtrl::ConnectToServer(const char* host, int port, const char* user, const
     if (host == nullptr || user == nullptr || password == nullptr) {
         return Fail(-1, "log-in without host, user or password");
     }
-    std::lock_guard call(call_mutex_);
+    const CallLock call = TakeTurn(started);
+    if (!call.owns_lock()) return -1;
     if (!initialized_ || LoginAborted(generation)) {
         return Fail(-1, "log-in cancelled");
     }
@@ -85,7 +92,7 @@ int NetCtrl::ConnectToServer(const char* host, int port, const char* user, const
     Teardown();
     {
         // An abort since entry was seen above; a signal left from an earlier one is stale.
-        std::lock_guard lock(login_mutex_);
+        std::lock_guard lock(abort_mutex_);
         uint64_t stale = 0;
         [[maybe_unused]] const ssize_t drained =
             abort_event_ >= 0 ? ::read(abort_event_, &stale, sizeof stale) : 0;
@@ -96,20 +103,21 @@ int NetCtrl::ConnectToServer(const char* host, int port, const char* user, const
     if (fd < 0) {
         return LoginAborted(generation) ? Fail(-1, "log-in cancelled") : Fail(kConnectError, error);
     }
-    std::unique_ptr<LinkStream> stream = open_link_(fd, timeouts_.connect_ms, error, abort_event_);
+    std::unique_ptr<LinkStream> stream =
+        link_opener_(fd, timeouts_.connect_ms, error, abort_event_);
     if (!stream) {
         return LoginAborted(generation) ? Fail(-1, "log-in cancelled") : Fail(kConnectError, error);
     }
     {
-        std::lock_guard lock(login_mutex_);
+        std::lock_guard lock(abort_mutex_);
         if (LoginAborted(generation)) {
             return Fail(-1, "log-in cancelled");
         }
         login_fd_ = stream->Fd();
     }
-    const int result = Login(stream, user, password);
+    const int result = Login(stream, user, password, generation);
     {
-        std::lock_guard lock(login_mutex_);
+        std::lock_guard lock(abort_mutex_);
         login_fd_ = -1;
     }
     return result;
@@ -120,7 +128,7 @@ bool NetCtrl::LoginAborted(uint64_t generation) const {
 }
 
 int NetCtrl::Login(std::unique_ptr<LinkStream>& stream, const std::string& user,
-                   const std::string& password) {
+                   const std::string& password, uint64_t generation) {
     MessageDecoder decoder;
     Message message;
     std::string error;
@@ -130,8 +138,10 @@ int NetCtrl::Login(std::unique_ptr<LinkStream>& stream, const std::string& user,
     } catch (const std::exception& e) {
         return Fail(-1, std::string("log-in: ") + e.what());
     }
-    if (!SendMessage(*stream, {1, Hello{user, opening.share}}, timeouts_.exchange_ms, error) ||
-        !RecvMessage(*stream, decoder, timeouts_.exchange_ms, message, error)) {
+    // Each exchange of the log-in, its send included, ends by its limit.
+    Clock::time_point until = Clock::now() + std::chrono::milliseconds(timeouts_.exchange_ms);
+    if (!SendMessage(*stream, {1, Hello{user, opening.share}}, MsLeft(until), error) ||
+        !RecvMessage(*stream, decoder, MsLeft(until), message, error)) {
         return Fail(-1, "log-in: " + error);
     }
     const auto* challenge = std::get_if<Challenge>(&message.body);
@@ -144,8 +154,9 @@ int NetCtrl::Login(std::unique_ptr<LinkStream>& stream, const std::string& user,
     if (!tags) {
         return Fail(kConnectError, "the peer's log-in share is no group element (not a recorder)");
     }
-    if (!SendMessage(*stream, {2, netproto::Login{tags->client}}, timeouts_.exchange_ms, error) ||
-        !RecvMessage(*stream, decoder, timeouts_.exchange_ms, message, error)) {
+    until = Clock::now() + std::chrono::milliseconds(timeouts_.exchange_ms);
+    if (!SendMessage(*stream, {2, netproto::Login{tags->client}}, MsLeft(until), error) ||
+        !RecvMessage(*stream, decoder, MsLeft(until), message, error)) {
         return Fail(-1, "log-in: " + error);
     }
     const auto* reply = std::get_if<LoginReply>(&message.body);
@@ -174,26 +185,73 @@ int NetCtrl::Login(std::unique_ptr<LinkStream>& stream, const std::string& user,
     link_ = std::make_unique<RecorderLink>(
         std::move(stream), std::move(decoder), timeouts_, frames_, state_,
         [this](const std::string& why) { Fail(-1, "the link to the recorder is lost: " + why); });
-    state_.SetUnlessLost(kLinkLoggedIn);
-    return reply->result;
+    {
+        // From here an abort reaches the link; one that came before ends the log-in.
+        std::lock_guard lock(abort_mutex_);
+        if (!LoginAborted(generation)) {
+            open_link_ = link_.get();
+            state_.SetUnlessLost(kLinkLoggedIn);
+            return reply->result;
+        }
+    }
+    link_->ExpectClose();
+    link_->Close();
+    link_.reset();
+    return Fail(-1, "log-in cancelled");
 }
 
 int NetCtrl::DisConnect() {
-    AbortLogin();
-    std::lock_guard call(call_mutex_);
+    const CallLock call = TakeOver();
     Teardown();
     return 0;
 }
 
 int NetCtrl::ResetNetWork() {
-    AbortLogin();
-    std::lock_guard call(call_mutex_);
+    const CallLock call = TakeOver();
     Teardown();
     return 0;
 }
 
+int NetCtrl::AbortCalls() {
+    std::lock_guard lock(abort_mutex_);
+    AbortLoginLocked();
+    if (open_link_ != nullptr) {
+        open_link_->Abort();
+        state_.Reset();
+    }
+    return 0;
+}
+
+std::chrono::milliseconds NetCtrl::Ceiling() const {
+    return std::chrono::milliseconds(
+        std::max(timeouts_.exchange_ceiling_ms, timeouts_.exchange_ms));
+}
+
+NetCtrl::CallLock NetCtrl::TakeTurn(Clock::time_point started) {
+    if (!call_turn_.LockBy(started + Ceiling())) {
+        Fail(-1, "the call before this one to the recorder did not end in " +
+                     std::to_string(Ceiling().count()) + " ms");
+        return CallLock(call_turn_, std::defer_lock);
+    }
+    return CallLock(call_turn_, std::adopt_lock);
+}
+
+NetCtrl::CallLock NetCtrl::TakeOver() {
+    AbortLogin();
+    CallLock call(call_turn_, std::try_to_lock);
+    if (!call.owns_lock()) {
+        AbortCalls();
+        call.lock();
+    }
+    return call;
+}
+
 void NetCtrl::AbortLogin() {
-    std::lock_guard lock(login_mutex_);
+    std::lock_guard lock(abort_mutex_);
+    AbortLoginLocked();
+}
+
+void NetCtrl::AbortLoginLocked() {
     abort_generation_.fetch_add(1);
     const uint64_t one = 1;
     // Fails only when the counter is already full, which wakes the connect all the same.
@@ -206,12 +264,18 @@ void NetCtrl::AbortLogin() {
 
 void NetCtrl::Teardown() {
     if (link_) {
+        {
+            std::lock_guard lock(abort_mutex_);
+            open_link_ = nullptr;
+        }
         if (link_->Alive()) {
             link_->ExpectClose();
             Message answer;
             std::string error;
+            // A courtesy: not held past its own limit by a stream still arriving.
             link_->Exchange(Logout{}, MsgType::kAck, AnswerEffect::kNone, timeouts_.logout_ms,
-                            answer, error);
+                            Clock::now() + std::chrono::milliseconds(timeouts_.logout_ms), answer,
+                            error);
         }
         link_->Close();
         link_.reset();
@@ -239,16 +303,19 @@ bool NetCtrl::LoggedIn() const {
 
 template <typename Answer>
 int NetCtrl::Request(Body request, AnswerEffect effect, Answer& answer) {
+    const Clock::time_point started = Clock::now();
     // Checked before the lock, so nobody waits behind a log-in to be told there is no link.
     if (!LoggedIn()) {
         return NotLoggedIn();
     }
-    std::lock_guard call(call_mutex_);
-    return RequestLocked(std::move(request), effect, answer);
+    const CallLock call = TakeTurn(started);
+    if (!call.owns_lock()) return -1;
+    return RequestLocked(std::move(request), effect, answer, started);
 }
 
 template <typename Answer>
-int NetCtrl::RequestLocked(Body request, AnswerEffect effect, Answer& answer) {
+int NetCtrl::RequestLocked(Body request, AnswerEffect effect, Answer& answer,
+                           Clock::time_point started) {
     const MsgType request_type = TypeOf(request);
     if (!link_ || !link_->Alive()) {
         return Fail(-1, "the link to the recorder is lost" +
@@ -256,8 +323,8 @@ int NetCtrl::RequestLocked(Body request, AnswerEffect effect, Answer& answer) {
     }
     Message reply;
     std::string error;
-    if (!link_->Exchange(std::move(request), Answer::kType, effect, timeouts_.exchange_ms, reply,
-                         error)) {
+    if (!link_->Exchange(std::move(request), Answer::kType, effect, timeouts_.exchange_ms,
+                         started + Ceiling(), reply, error)) {
         return Fail(-1, error);
     }
     if (const auto* ack = std::get_if<Ack>(&reply.body)) {
@@ -432,13 +499,16 @@ int NetCtrl::NetSendUpdateFile(const char* local_path, const char* remote_path) 
         return Fail(-1, std::string(local_path) + " is over " +
                             std::to_string(kMaxUploadFileBytes) + " bytes");
     }
+    const Clock::time_point started = Clock::now();
     if (!LoggedIn()) {
         return NotLoggedIn();
     }
     // The whole file goes in one conversation, so no other request lands between its chunks.
-    std::lock_guard call(call_mutex_);
+    const CallLock call = TakeTurn(started);
+    if (!call.owns_lock()) return -1;
     Ack begun;
-    const int rc = RequestLocked(UploadBegin{remote_path, size_bytes}, AnswerEffect::kNone, begun);
+    const int rc =
+        RequestLocked(UploadBegin{remote_path, size_bytes}, AnswerEffect::kNone, begun, started);
     if (rc < 0) {
         return rc;
     }
@@ -462,9 +532,10 @@ int NetCtrl::SendFileBody(std::FILE* file, uint64_t size_bytes) {
         }
         sent += got;
     }
+    // Each piece had its own limit to leave; the recorder's verdict has a request's.
     Message answer;
     if (!link_->Exchange(UploadEnd{}, MsgType::kAck, AnswerEffect::kNone, timeouts_.exchange_ms,
-                         answer, error)) {
+                         Clock::now() + Ceiling(), answer, error)) {
         return Fail(-1, "upload: " + error);
     }
     const int result = std::get<Ack>(answer.body).result;
@@ -481,9 +552,10 @@ int NetCtrl::NotLoggedIn() {
     if (state_.Get() != kLinkLost) {
         return Fail(-1, "not logged in");
     }
-    std::lock_guard call(call_mutex_);
-    return Fail(
-        -1, "the link to the recorder is lost" + (link_ ? ": " + link_->Error() : std::string()));
+    // The reason is the link's; a call still under way holds it, and is not waited for.
+    const CallLock call(call_turn_, std::try_to_lock);
+    return Fail(-1, "the link to the recorder is lost" +
+                        (call.owns_lock() && link_ ? ": " + link_->Error() : std::string()));
 }
 
 std::string NetCtrl::LastError() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/netctrl/CallTurn.h"
 #include "platform/netctrl/FrameQueue.h"
 #include "platform/netctrl/LinkState.h"
 #include "platform/netctrl/NetTimeouts.h"
@@ -30,9 +32,12 @@ class LinkStream;
 //
 // - GetMachineInfe never waits for the network: it copies a snapshot under a lock that is only
 //   ever held for that copy.
-// - Calls that talk to the recorder run one at a time and each waits at most the time-outs of
-//   NetTimeouts; a recorder that does not answer in time loses the link (state 3).
+// - Calls that talk to the recorder run one at a time and each ends by its deadline
+//   (NetTimeouts), its wait for its turn included, whatever the recorder sends; a recorder that
+//   does not answer in time loses the link (state 3).
 // - While nobody is logged in they fail at once, so a window call never waits for a log-in.
+// - AbortCalls ends every call under way at once, from any thread; DisConnect, ResetNetWork
+//   and StopNetWork cut a call under way short the same way instead of waiting for it.
 // - Frames go through a bounded FrameQueue filled by the link's receiver thread.
 class NetCtrl {
 public:
@@ -58,6 +63,10 @@ public:
     int ConnectToServer(const char* host, int port, const char* user, const char* password);
     int DisConnect();
     int ResetNetWork();  // link state 0 afterwards, whatever it was
+    // Closes the link at once, without a log-out, from any thread: a log-in under way is
+    // cancelled, every call waiting for the recorder fails, link state 0 afterwards. For a
+    // program's EXIT, log-out or delete, which must not wait for a recorder. Returns 0.
+    int AbortCalls();
 
     _DVR_MACHINE_INFO_ GetMachineInfe();
     int GetMachineDiskInfo();
@@ -104,40 +113,55 @@ public:
     std::string LastError() const;
 
 private:
+    using Clock = std::chrono::steady_clock;
+    using CallLock = std::unique_lock<CallTurn>;
+
     template <typename Answer>
     int Request(netproto::Body request, AnswerEffect effect, Answer& answer);
     template <typename Answer>
-    int RequestLocked(netproto::Body request, AnswerEffect effect, Answer& answer);
+    int RequestLocked(netproto::Body request, AnswerEffect effect, Answer& answer,
+                      Clock::time_point started);
     int RequestAck(netproto::Body request, AnswerEffect effect);
+    // The longest a call may take, its wait for its turn included.
+    std::chrono::milliseconds Ceiling() const;
+    // The call lock for a call that began at started; not owned when the call before did not
+    // end by this call's ceiling (Fail says so).
+    CallLock TakeTurn(Clock::time_point started);
+    // The call lock for a log-out, reset or stop: a call under way is aborted, not waited for.
+    CallLock TakeOver();
     bool LoggedIn() const;
     int NotLoggedIn();
     void Teardown();
     void AbortLogin();
+    void AbortLoginLocked();  // abort_mutex_ held
     bool LoginAborted(uint64_t generation) const;
     int Fail(int code, std::string why);
-    // Takes the stream over when the log-in succeeds.
+    // Takes the stream over when the log-in succeeds, unless an abort came since generation.
     int Login(std::unique_ptr<netproto::LinkStream>& stream, const std::string& user,
-              const std::string& password);
+              const std::string& password, uint64_t generation);
     int SendFileBody(std::FILE* file, uint64_t size_bytes);  // call lock held
 
     const NetTimeouts timeouts_;
-    const LinkOpener open_link_;
+    const LinkOpener link_opener_;
     LinkState state_;
     FrameQueue frames_;
 
     std::mutex info_mutex_;  // held only to copy the snapshot
     _DVR_MACHINE_INFO_ info_{};
 
-    std::mutex call_mutex_;  // one conversation with the recorder at a time
+    CallTurn call_turn_;  // one conversation with the recorder at a time
     std::unique_ptr<RecorderLink> link_;
     std::atomic<bool> initialized_{false};
 
-    // A stop, log-out or reset counts up the generation and signals the event: a log-in
+    // A stop, log-out, reset or abort counts up the generation and signals the event: a log-in
     // started under an older generation gives up, and its connect wakes at once.
     std::atomic<uint64_t> abort_generation_{0};
-    int abort_event_ = -1;    // eventfd
-    std::mutex login_mutex_;  // guards login_fd_, so a log-in in progress can be cut short
+    int abort_event_ = -1;  // eventfd
+    // Guards login_fd_ and open_link_, so an abort from another thread reaches a log-in in
+    // progress and the link, and never a link that is being destroyed.
+    std::mutex abort_mutex_;
     int login_fd_ = -1;
+    RecorderLink* open_link_ = nullptr;  // link_ once its log-in has been accepted
 
     mutable std::mutex error_mutex_;
     std::string last_error_;

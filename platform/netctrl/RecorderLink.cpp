@@ -34,7 +34,7 @@ RecorderLink::RecorderLink(std::unique_ptr<LinkStream> stream, MessageDecoder de
       state_(state),
       on_lost_(std::move(on_lost)),
       last_send_ms_(NowMs()),
-      last_receive_ms_(NowMs()) {
+      last_stream_ms_(0) {
     receiver_ = std::thread([this] {
         // Named so a profile or top -H splits the receiving from the decoding.
         ::pthread_setname_np(::pthread_self(), "link-recv");
@@ -58,6 +58,15 @@ void RecorderLink::Close() {
     }
 }
 
+void RecorderLink::Abort() {
+    {
+        std::lock_guard lock(answer_mutex_);
+        aborted_ = true;
+    }
+    closing_ = true;
+    Lose("cancelled: the link was closed by the client");
+}
+
 void RecorderLink::AllowFrameWait() {
     no_frame_wait_ = false;
     // Checked after the store: a Close in between must not be undone.
@@ -72,7 +81,7 @@ std::string RecorderLink::Error() const {
 }
 
 bool RecorderLink::Exchange(Body request, MsgType answer_type, AnswerEffect effect, int timeout_ms,
-                            Message& answer, std::string& error) {
+                            Clock::time_point give_up_at, Message& answer, std::string& error) {
     if (dead_) {
         error = this->Error();
         return false;
@@ -101,7 +110,12 @@ bool RecorderLink::Exchange(Body request, MsgType answer_type, AnswerEffect effe
         RecorderLink& link;
         ~FrameWaitAgain() { link.AllowFrameWait(); }
     } frame_wait_again{*this};
-    if (!SendBytes(bytes, error)) {
+    const int64_t give_up_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(give_up_at.time_since_epoch())
+            .count();
+    const int64_t started_ms = NowMs();
+    if (!SendBytes(bytes, static_cast<int>(std::min<int64_t>(timeout_ms, give_up_ms - started_ms)),
+                   error)) {
         std::lock_guard lock(answer_mutex_);
         waiting_id_ = 0;
         return false;
@@ -109,8 +123,8 @@ bool RecorderLink::Exchange(Body request, MsgType answer_type, AnswerEffect effe
     const int64_t sent_ms = NowMs();
     std::unique_lock lock(answer_mutex_);
     for (;;) {
-        const int64_t quiet_since_ms = std::max(sent_ms, last_receive_ms_.load());
-        const int64_t left_ms = quiet_since_ms + timeout_ms - NowMs();
+        const int64_t renewed_ms = std::max(sent_ms, last_stream_ms_.load());
+        const int64_t left_ms = std::min(renewed_ms + timeout_ms, give_up_ms) - NowMs();
         if (left_ms <= 0 || answered_cv_.wait_for(lock, std::chrono::milliseconds(left_ms),
                                                   [&] { return answered_ || dead_.load(); })) {
             break;
@@ -124,8 +138,8 @@ bool RecorderLink::Exchange(Body request, MsgType answer_type, AnswerEffect effe
     }
     lock.unlock();
     if (!dead_) {
-        Lose(std::string("no answer to ") + TypeName(request_type) + " and nothing else for " +
-             std::to_string(timeout_ms) + " ms");
+        Lose(std::string("no answer to ") + TypeName(request_type) + " in " +
+             std::to_string(NowMs() - started_ms) + " ms");
     }
     error = this->Error();
     return false;
@@ -140,14 +154,15 @@ bool RecorderLink::Send(const Body& message, std::string& error) {
     if (!EncodeMessage({0, message}, bytes, error)) {
         return false;
     }
-    return SendBytes(bytes, error);
+    return SendBytes(bytes, timeouts_.exchange_ms, error);
 }
 
-bool RecorderLink::SendBytes(const std::vector<uint8_t>& bytes, std::string& error) {
+bool RecorderLink::SendBytes(const std::vector<uint8_t>& bytes, int timeout_ms,
+                             std::string& error) {
     IoStatus status;
     {
         std::lock_guard lock(send_mutex_);
-        status = stream_->SendAll(bytes.data(), bytes.size(), timeouts_.exchange_ms);
+        status = stream_->SendAll(bytes.data(), bytes.size(), std::max(timeout_ms, 0));
         last_send_ms_ = NowMs();
     }
     if (status == IoStatus::kOk) {
@@ -173,16 +188,19 @@ void RecorderLink::ReceiveLoop() {
             return;
         }
         if (status == IoStatus::kOk) {
-            last_receive_ms_ = NowMs();
             if (!decoder_.Feed(chunk.data(), got)) {
                 Lose(decoder_.Error());
                 return;
             }
+            stream_dispatched_ = false;
             if (!DispatchBuffered(message)) {
                 return;
             }
             last_receive_ms = NowMs();  // a full frame queue may have held us back
-            last_receive_ms_ = last_receive_ms;
+            // Only the stream renews a request's wait: an answer may be queued behind it.
+            if (stream_dispatched_ || decoder_.PendingType() == MsgType::kFrame) {
+                last_stream_ms_ = last_receive_ms;
+            }
         } else if (status == IoStatus::kTimeout) {
             if (NowMs() - last_receive_ms >= timeouts_.silence_ms) {
                 Lose("nothing received from the recorder for " +
@@ -229,9 +247,11 @@ bool RecorderLink::Dispatch(Message& message) {
             auto& frame = std::get<Frame>(message.body);
             frame.payload = frames_.Push(frame.head, std::move(frame.payload),
                                          playback_ ? timeouts_.frame_wait_ms : 0, no_frame_wait_);
+            stream_dispatched_ = true;
             return true;
         }
         case MsgType::kPlayEnd:
+            stream_dispatched_ = true;
             if (play_id_ != 0 && std::get<PlayEnd>(message.body).play_request_id == play_id_) {
                 play_id_ = 0;
                 frames_.MarkSpanEnd();
@@ -257,7 +277,7 @@ bool RecorderLink::TakeAnswer(Message& message) {
     MsgType expected;
     {
         std::lock_guard lock(answer_mutex_);
-        if (message.request_id == 0 || message.request_id != waiting_id_ || answered_) {
+        if (message.request_id == 0 || message.request_id != waiting_id_ || answered_ || aborted_) {
             return true;  // the answer to a request nobody waits for any more
         }
         expected = waiting_type_;
@@ -313,8 +333,9 @@ void RecorderLink::Lose(const std::string& why) {
             error_ = why;
         }
     }
-    dead_ = true;
-    if (!stop_ && !closing_) {
+    // Only the first loss is told: the shutdown below ends the receiver with a second one.
+    const bool first = !dead_.exchange(true);
+    if (first && !stop_ && !closing_) {
         if (on_lost_) on_lost_(why);
         state_.MarkLost();
         diag::Log("netctrl").warn("recorder link lost: {}", why);

@@ -37,15 +37,23 @@ public:
     RecorderLink(const RecorderLink&) = delete;
     RecorderLink& operator=(const RecorderLink&) = delete;
 
-    // Sends request and waits for its answer (answer_type, or an Ack that refuses) until
-    // timeout_ms have passed without a byte from the recorder: an answer queued behind stream
-    // data on a slow link is still coming. A time-out or a failure loses the link.
+    using Clock = std::chrono::steady_clock;
+
+    // Sends request and waits for its answer (answer_type, or an Ack that refuses) for
+    // timeout_ms after the send, renewed by every byte of stream data (frames, the end of a
+    // span) while it flows: an answer queued behind the stream on a slow link is still coming.
+    // Keep-alives renew nothing, and nothing renews the wait past give_up_at. A time-out or a
+    // failure loses the link.
     bool Exchange(netproto::Body request, netproto::MsgType answer_type, AnswerEffect effect,
-                  int timeout_ms, netproto::Message& answer, std::string& error);
+                  int timeout_ms, Clock::time_point give_up_at, netproto::Message& answer,
+                  std::string& error);
     bool Send(const netproto::Body& message, std::string& error);
 
     // The recorder closes the connection after answering a log-out; that is no loss.
     void ExpectClose() { closing_ = true; }
+    // From any thread: the connection is closed at once, a request waiting for its answer
+    // fails, and no answer that comes after changes the link state. No loss is reported.
+    void Abort();
     void Close();
     bool Alive() const { return !dead_.load(); }
     std::string Error() const;
@@ -59,7 +67,7 @@ private:
     bool TakeAnswer(netproto::Message& message);
     void Apply(AnswerEffect effect, uint32_t request_id);
     void Lose(const std::string& why);
-    bool SendBytes(const std::vector<uint8_t>& bytes, std::string& error);
+    bool SendBytes(const std::vector<uint8_t>& bytes, int timeout_ms, std::string& error);
 
     const std::unique_ptr<netproto::LinkStream> stream_;
     const NetTimeouts timeouts_;
@@ -70,7 +78,7 @@ private:
 
     std::mutex send_mutex_;
     std::atomic<int64_t> last_send_ms_;
-    std::atomic<int64_t> last_receive_ms_;
+    std::atomic<int64_t> last_stream_ms_;  // the last byte of a frame or span end received
 
     std::mutex answer_mutex_;
     std::condition_variable answered_cv_;
@@ -78,12 +86,14 @@ private:
     netproto::MsgType waiting_type_ = netproto::MsgType::kAck;
     AnswerEffect waiting_effect_ = AnswerEffect::kNone;
     bool answered_ = false;
+    bool aborted_ = false;
     netproto::Message answer_;
     uint32_t next_id_ = 1;
 
     // Receiver thread only.
     uint32_t play_id_ = 0;  // the span whose end notice counts
     bool playback_ = false;
+    bool stream_dispatched_ = false;  // a frame or span end since the last read
     std::atomic<bool> stop_{false};
     // Set while closing or until a request's answer is taken: the receiver must reach the
     // answer, so a full frame queue drops instead of holding the link back.

@@ -3,6 +3,7 @@
 
 #include "liveview/manager/tests/ManagerFixture.h"
 #include "platform/net/ListenSocket.h"
+#include "platform/netctrl/tests/ScriptedRecorder.h"
 #include "tools/recorder-emulator/DayKey.h"
 #include "tools/recorder-emulator/RecorderEmulator.h"
 
@@ -209,6 +210,83 @@ TEST_F(DvrManagerTest, ShutdownEndsWithALookupInFlightAndShowsNoMessage) {
     manager_.reset();
     connect.join();
     EXPECT_TRUE(Messages().empty());
+}
+
+// A recorder that holds a call without failing it: the connect thread's log-in (it never
+// answers Hello) or LiveStart, or the stop of a running stream. It answers the rest and echoes
+// the keep-alives, so the link stays alive. EXIT, DEL and the log-out must not wait for it.
+TEST_F(DvrManagerTest, ExitDeleteAndLogOutEndWhileARecorderHoldsACall) {
+    options_.net_timeouts.exchange_ms = kNeverMs;
+    options_.net_timeouts.exchange_ceiling_ms = kNeverMs;
+    options_.net_timeouts.silence_ms = kNeverMs;
+    options_.net_timeouts.keepalive_ms = 200;
+    const struct {
+        const char* what;
+        bool in_log_in;
+        netproto::MsgType unanswered;
+    } stuck[] = {{"log-in", true, netproto::MsgType::kHello},
+                 {"LiveStart", false, netproto::MsgType::kLiveStart},
+                 {"LiveStop of a running stream", false, netproto::MsgType::kLiveStop}};
+    const struct {
+        const char* what;
+        std::function<int(CDvrManager&)> act;
+    } acts[] = {
+        {"EXIT", [](CDvrManager& m) { return m.Shutdown(); }},
+        {"DEL", [](CDvrManager& m) { return m.DeleteDvr(0); }},
+        {"DIS", [](CDvrManager& m) { return m.DisconnectDvr(0); }},
+    };
+    for (const auto& s : stuck) {
+        for (const auto& act : acts) {
+            SCOPED_TRACE(std::string(act.what) + " while stuck in " + s.what);
+            NewManager();
+            std::atomic<bool> waiting{false};
+            auto recorder = std::make_unique<ScriptedRecorder>([&](ScriptedPeer& p) {
+                netproto::Message m;
+                if (s.in_log_in) {
+                    waiting = p.Read(m);
+                    p.Idle(kNeverMs);
+                    return;
+                }
+                if (!p.Handshake()) return;
+                while (!p.Stopping()) {
+                    if (!p.Read(m, 50)) {
+                        if (p.Gone()) return;
+                    } else if (std::holds_alternative<netproto::KeepAlive>(m.body)) {
+                        p.Send(m.request_id, netproto::KeepAlive{});
+                    } else if (netproto::TypeOf(m.body) == s.unanswered) {
+                        waiting = true;
+                    } else if (netproto::TypeOf(m.body) != netproto::MsgType::kLogout) {
+                        p.Send(m.request_id, netproto::Ack{0});
+                    }
+                }
+            });
+            const std::string address = "127.0.0.1:" + std::to_string(recorder->Port());
+            ASSERT_EQ(manager_->AddDvr(address, "", "admin", "pw", ""), 1);
+            ASSERT_EQ(manager_->StartDvrNetwork(0), 1);
+            std::atomic<bool> connected{false};
+            std::thread connect([&] {
+                manager_->ConnectDvr(0);
+                connected = true;
+            });
+            if (s.unanswered == netproto::MsgType::kLiveStop) {
+                // Streaming: EXIT stops the stream, DEL and DIS log out; neither is answered.
+                ASSERT_TRUE(PollUntil([&] { return connected.load(); }));
+                ASSERT_EQ(manager_->GetMachineInfo(0).nLinkState, kLinkStreaming);
+            } else {
+                ASSERT_TRUE(PollUntil([&] { return waiting.load(); }));
+            }
+            std::atomic<bool> done{false};
+            std::thread window([&] {
+                EXPECT_EQ(act.act(*manager_), 1);
+                done = true;
+            });
+            // The goal is 3 s; far more would be a wait for the recorder.
+            EXPECT_TRUE(PollUntil([&] { return done.load(); }, 12000));
+            recorder.reset();  // ends a wait that was not cut short
+            window.join();
+            connect.join();
+        }
+    }
 }
 
 // A sink like the window's: it holds its caller until the window thread is free to show the

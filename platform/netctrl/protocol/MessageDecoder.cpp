@@ -83,6 +83,14 @@ DecodeStatus MessageDecoder::Next(Message& out) {
     return DecodeStatus::kMessage;
 }
 
+std::optional<MsgType> MessageDecoder::PendingType() const {
+    if (Failed() || BufferedBytes() < kHeaderBytes) return std::nullopt;
+    ByteReader header(buffer_.data() + read_pos_, kHeaderBytes);
+    header.U32();
+    header.U16();
+    return static_cast<MsgType>(header.U16());
+}
+
 DecodeStatus MessageDecoder::Fail(std::string error) {
     error_ = "malformed message: " + std::move(error);
     buffer_.clear();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     bool Failed() const { return !error_.empty(); }
     const std::string& Error() const { return error_; }
     std::size_t BufferedBytes() const { return buffer_.size() - read_pos_; }
+    // The type of the message whose header Next() has checked and whose payload is still
+    // coming; none between messages.
+    std::optional<MsgType> PendingType() const;
 
     static constexpr std::size_t kFeedChunkBytes = 65536;
 

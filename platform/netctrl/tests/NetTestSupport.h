@@ -12,6 +12,7 @@ inline NetTimeouts QuickTimeouts() {
     NetTimeouts t;
     t.connect_ms = 1000;
     t.exchange_ms = 500;
+    t.exchange_ceiling_ms = 1500;
     t.logout_ms = 200;
     t.keepalive_ms = 200;
     t.silence_ms = 1000;

@@ -17,10 +17,11 @@
 #include "platform/netctrl/protocol/MessageDecoder.h"
 #include "platform/netctrl/protocol/Messages.h"
 #include "platform/netctrl/protocol/TlsIdentity.h"
+#include "platform/netctrl/testing/PlainLinkStream.h"
 
 // A recorder played by a test script on 127.0.0.1, over TLS like a real one: every accepted
 // connection runs the script, one after the other. Scripts can answer properly, stall, or send
-// anything at all inside the TLS stream.
+// anything at all inside the TLS stream; on a raw wire the script plays the TLS handshake too.
 class ScriptedPeer {
 public:
     ScriptedPeer(netproto::LinkStream& link, const std::atomic<bool>& stopping)
@@ -31,8 +32,13 @@ public:
 
     bool Read(netproto::Message& out, int timeout_ms = 3000) {
         std::string error;
-        return netproto::RecvMessage(link_, decoder_, timeout_ms, out, error);
+        const bool got = netproto::RecvMessage(link_, decoder_, timeout_ms, out, error);
+        gone_ = !got && error.find(netproto::IoStatusText(netproto::IoStatus::kTimeout)) ==
+                            std::string::npos;
+        return got;
     }
+    // The last Read failed for another reason than its time-out: the client is gone.
+    bool Gone() const { return gone_; }
     bool Send(uint32_t request_id, netproto::Body body) {
         std::string error;
         return netproto::SendMessage(link_, {request_id, std::move(body)}, 3000, error);
@@ -82,13 +88,17 @@ private:
     const std::atomic<bool>& stopping_;
     netproto::MessageDecoder decoder_;
     std::optional<netproto::RecorderAnswer> answer_;
+    bool gone_ = false;
 };
 
 class ScriptedRecorder {
 public:
     using Script = std::function<void(ScriptedPeer&)>;
 
-    explicit ScriptedRecorder(Script script) : script_(std::move(script)) {
+    enum class Wire { kTls, kRaw };
+
+    explicit ScriptedRecorder(Script script, Wire wire = Wire::kTls)
+        : script_(std::move(script)), wire_(wire) {
         std::string error;
         identity_ = netproto::TlsIdentity::Generate(&error);
         listener_.OpenLoopback(8);
@@ -118,7 +128,9 @@ private:
             }
             ++connections_;
             std::string error;
-            auto link = netproto::LinkStream::Accept(fd, *identity_, 3000, &stopping_, error);
+            auto link = wire_ == Wire::kRaw
+                            ? netproto::PlainLinkStream::Take(fd)
+                            : netproto::LinkStream::Accept(fd, *identity_, 3000, &stopping_, error);
             if (!link) {
                 continue;  // the client gave up during the handshake
             }
@@ -136,6 +148,7 @@ private:
     }
 
     Script script_;
+    const Wire wire_;
     std::unique_ptr<netproto::TlsIdentity> identity_;
     ListenSocket listener_;
     int port_ = 0;

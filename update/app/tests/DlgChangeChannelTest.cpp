@@ -150,6 +150,8 @@ TEST_F(DlgChangeChannelTest, EmptyNamesEraseTheTitlesOnlyWhenTheOperatorSaysSo) 
     Click(dialog_.get(), "change_names");
     ASSERT_TRUE(boxes_.WaitForCount(1));
     ASSERT_EQ(boxes_.Texts(), QStringList{"Success!"});
+    // The upload has ended only when the dialog closes; a press before that is not taken.
+    ASSERT_TRUE(RunEventsUntil([&] { return !dialog_->isVisible(); }));
     const std::string titles = Titles();
     ASSERT_FALSE(titles.empty());
 
