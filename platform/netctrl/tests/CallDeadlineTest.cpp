@@ -215,7 +215,7 @@ TEST(CallDeadline, TheLogInEndsByItsLimitWhateverTheRecorderSends) {
         {"the log-in answer a byte at a time", Wire::kTls,
          [](ScriptedPeer& p) {
              Message m;
-             if (!p.Read(m) || !p.Send(m.request_id, Challenge{}) || !p.Read(m)) return;
+             if (!p.AnswerHello() || !p.Read(m)) return;
              Trickle(p, Encoded({m.request_id, LoginReply{}}));
          },
          -1},
