@@ -69,6 +69,19 @@ void WriteRecord(_USS_DVR_RECORD_& record, const _DVR_ENTRY_& entry) {
     std::memcpy(record.map_points, entry.map_points.data(), sizeof(record.map_points));
 }
 
+// Bytes that start no character of the code page are dropped, not shown as U+FFFD: the code
+// page has no place for that, so the name could not be saved back as it was read.
+std::string ShowNameFromCodePage(std::string_view stored, bool& repaired) {
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string name = FromCodePage(stored);
+    for (std::size_t at = name.find(kReplacement); at != std::string::npos;
+         at = name.find(kReplacement, at)) {
+        name.erase(at, kReplacement.size());
+        repaired = true;
+    }
+    return name;
+}
+
 _DVR_ENTRY_ ReadRecord(const _USS_DVR_RECORD_& record, bool& repaired) {
     _DVR_ENTRY_ entry;
     _DVR_SETTINGS_& settings = entry.settings;
@@ -77,7 +90,8 @@ _DVR_ENTRY_ ReadRecord(const _USS_DVR_RECORD_& record, bool& repaired) {
     settings.user = ReadScrambled(record.szUser, repaired);
     settings.password = ReadScrambled(record.szPassword, repaired);
     settings.show_name = ReadText(record.szShowName, repaired);
-    if (record.bShowNameCodePage == 1) settings.show_name = FromCodePage(settings.show_name);
+    if (record.bShowNameCodePage == 1)
+        settings.show_name = ShowNameFromCodePage(settings.show_name, repaired);
     settings.in_use = record.bInUse == 1 ? 1 : 0;
     if (record.bInUse > 1) repaired = true;
     settings.channel_mask = record.nChannelMask;

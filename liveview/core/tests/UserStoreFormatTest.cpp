@@ -229,3 +229,23 @@ TEST(UserStoreFormat, AShowNameTooLongAsUtf8IsKeptWholeInTheCodePage) {
     loaded.devices.GetDvr(1, settings);
     EXPECT_EQ(settings.show_name, "\u524d\u95e8");
 }
+
+// Bytes of a damaged code-page name that start no character are dropped, so what loads can be
+// saved and loaded again unchanged.
+TEST(UserStoreFormat, ADamagedCodePageNameLoadsRepairedAndSavesBackAsItLoaded) {
+    UserStoreContent content;
+    content.devices.AddDvr("10.0.0.1:6802", "6802", "U", "p", "Gate");
+    std::vector<uint8_t> bytes = EncodeUserStore(content);
+    const std::string damaged = "\xC7\xB0\xFF\xC7";  // a Chinese character, then no character
+    std::memcpy(&bytes[80], damaged.data(), damaged.size());
+    bytes[131] = 1;
+
+    UserStoreContent loaded;
+    ASSERT_EQ(DecodeUserStore(bytes, loaded), UssLoadStatus::kRepaired);
+    _DVR_SETTINGS_ settings;
+    loaded.devices.GetDvr(0, settings);
+    EXPECT_EQ(settings.show_name, "\u524d");
+    UserStoreContent again;
+    ASSERT_EQ(DecodeUserStore(EncodeUserStore(loaded), again), UssLoadStatus::kLoaded);
+    EXPECT_TRUE(again == loaded);
+}
