@@ -242,7 +242,8 @@ private:
     CWindowTimers timers_{this, [this](int id) { OnTimer(id); }};
     CConnectThreads connect_threads_;
     std::shared_ptr<CWindowGate> gate_;
-    // The calls that wait on a recorder: the settings' read and write and the pad's commands.
+    // The calls that wait on a recorder: the settings' read and write, the pad's commands and
+    // the info dialog's queries and keys.
     std::unique_ptr<CRecorderCalls> calls_;
     ScreenSaverInhibit keep_awake_;
 

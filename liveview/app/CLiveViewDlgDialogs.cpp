@@ -50,7 +50,7 @@ void CLiveViewDlg::OnInfo() {
         return;
     timers_.Start(live_view_timer::kDiskInfo, kDiskInfoDelay_ms);
     if (dvr_info_ == nullptr) dvr_info_ = new DlgDvrInfo(this);
-    dvr_info_->SetDevice(&manager_, device);
+    dvr_info_->SetDevice(&manager_, device, calls_.get());
     dvr_info_->DoModal();
 }
 

@@ -21,8 +21,10 @@
 #include "common/ui/widgets/SegmentLabel.h"
 #include "common/ui/widgets/VideoGrid.h"
 #include "common/ui/widgets/WindowSnapshot.h"
+#include "liveview/app/DlgDvrInfo.h"
 #include "liveview/app/DlgDvrSet.h"
 #include "liveview/app/SettleSteps.h"
+#include "liveview/app/StaticLines.h"
 #include "liveview/app/tests/LiveViewWindowTest.h"
 #include "liveview/app/tests/ModalAct.h"
 #include "liveview/core/window/LiveViewIds.h"
@@ -509,7 +511,8 @@ TEST_F(VideoWindowTest, TheAudioPairPlaysTheSelectedDevicesSound) {
 
 // A recorder that holds a call (it stalls, reading nothing, for longer than a window may
 // wait): the window keeps answering until the call's result shows, the settings dialog once
-// the parameters came, the pad's command once the recorder read it. SET pressed twice while
+// the parameters came, the pad's command once the recorder read it, the info dialog's disks
+// once they came. SET pressed twice while
 // it waits opens one dialog.
 TEST_F(VideoWindowTest, ARecorderHoldingACallNeverHoldsTheWindow) {
     constexpr int kStall_ms = 3000;
@@ -523,11 +526,18 @@ TEST_F(VideoWindowTest, ARecorderHoldingACallNeverHoldsTheWindow) {
     ClickAt(AtCell(0));  // one camera shown: the pad's commands go to it
     ASSERT_EQ(window_->GetSelectedChannel(), 0);
 
-    // Every settings dialog that opens is counted, its cameras noted, and left at once.
+    // Every settings dialog that opens is counted, its cameras noted, and left at once; the
+    // info dialog is left once its disks are shown.
     int dialogs = 0;
     int cameras = 0;
+    QStringList disk_lines;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* info = qobject_cast<DlgDvrInfo*>(QApplication::activeModalWidget())) {
+            disk_lines = info->findChild<StaticLines*>("disk_text")->Lines();
+            if (!disk_lines.isEmpty()) info->reject();
+            return;
+        }
         auto* dialog = qobject_cast<DlgDvrSet*>(QApplication::activeModalWidget());
         if (dialog == nullptr || !dialog->isVisible()) return;
         ++dialogs;
@@ -548,6 +558,7 @@ TEST_F(VideoWindowTest, ARecorderHoldingACallNeverHoldsTheWindow) {
          [&] {
              return Commands() == std::vector<Ptz>{{12, 0, 3}};
          }},
+        {"disk query", {kInfo}, [&] { return !disk_lines.isEmpty(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
