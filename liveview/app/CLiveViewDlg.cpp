@@ -54,6 +54,7 @@ CLiveViewDlg::CLiveViewDlg(CDvrManager& manager, std::string program_folder, QWi
       keep_awake_("Oculan", "Live video on screen") {
     setWindowTitle("Oculan");
     gate_ = CreateQueuedGate(this);
+    calls_ = std::make_unique<CRecorderCalls>(gate_);
     // Boxes of connect and frame threads wait for the window thread, or for the window to
     // begin closing, whichever comes first.
     manager_.SetMessageSink([gate = gate_, this](const std::string& text, int a) {

@@ -12,6 +12,7 @@
 #include "common/settings/ConfigFile.h"
 #include "common/settings/LanguageSelect.h"
 #include "common/ui/core/GdiRenderer.h"
+#include "common/ui/core/RecorderCalls.h"
 #include "common/ui/core/WindowGate.h"
 #include "common/ui/widgets/SkinBitmap.h"
 #include "common/ui/widgets/WindowTimers.h"
@@ -241,6 +242,9 @@ private:
     CWindowTimers timers_{this, [this](int id) { OnTimer(id); }};
     CConnectThreads connect_threads_;
     std::shared_ptr<CWindowGate> gate_;
+    // The calls that wait on a recorder: the settings' read and write, the pad's commands and
+    // the info dialog's queries and keys.
+    std::unique_ptr<CRecorderCalls> calls_;
     ScreenSaverInhibit keep_awake_;
 
     // The device the views show; -1 for the root.
@@ -266,5 +270,7 @@ private:
 
     // Made at their first use and reused while the window lives.
     DlgDvrSet* dvr_set_ = nullptr;
+    // From the SET press until its dialog has closed: a second press starts nothing.
+    bool dvr_set_running_ = false;
     DlgDvrInfo* dvr_info_ = nullptr;
 };

@@ -21,10 +21,15 @@ void CLiveViewDlg::OnSet() {
     if (RoleForbids()) return;
     const int selected = FindSelectedItem();
     if (selected < 0 || manager_.GetDvrCount() == 0) return;
+    if (dvr_set_running_) return;
     if (dvr_set_ == nullptr) dvr_set_ = new DlgDvrSet(this);
-    if (!RunDvrSet(manager_, *dvr_set_, selected)) return;
-    SetTreeItem(ShowName(selected), -1, -1, selected);
-    OnDvrSelected();
+    dvr_set_running_ = true;
+    RunDvrSet(manager_, *dvr_set_, selected, *calls_, [this, selected](bool confirmed) {
+        dvr_set_running_ = false;
+        if (!confirmed) return;
+        SetTreeItem(ShowName(selected), -1, -1, selected);
+        OnDvrSelected();
+    });
 }
 
 // The dialog's values go to the manager however it closed: a password changed holds even
@@ -45,7 +50,7 @@ void CLiveViewDlg::OnInfo() {
         return;
     timers_.Start(live_view_timer::kDiskInfo, kDiskInfoDelay_ms);
     if (dvr_info_ == nullptr) dvr_info_ = new DlgDvrInfo(this);
-    dvr_info_->SetDevice(&manager_, device);
+    dvr_info_->SetDevice(&manager_, device, calls_.get());
     dvr_info_->DoModal();
 }
 

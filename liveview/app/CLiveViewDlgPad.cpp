@@ -83,7 +83,10 @@ void CLiveViewDlg::PostPtz(const PtzRequest& request) {
 int CLiveViewDlg::OnPtzCommand(int code, int param) {
     // In the all-devices view the device is -1 and the manager finds the camera by the cell;
     // a cell without one sends nothing.
-    manager_.SendPtzCommand(code, param / 10, param % 10, current_dvr_);
+    // Sent as the pad is pressed, in order, without waiting for the recorder's answer.
+    calls_->Run([&manager = manager_, code, param, device = current_dvr_] {
+        manager.SendPtzCommand(code, param / 10, param % 10, device);
+    });
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "common/ui/core/RecorderCalls.h"
 #include "common/ui/widgets/MakeControl.h"
 #include "liveview/app/DialogStyle.h"
 #include "liveview/app/StaticLines.h"
@@ -40,9 +41,10 @@ DlgDvrInfo::DlgDvrInfo(QWidget* parent)
     connect(rec_, &QPushButton::clicked, this, &DlgDvrInfo::OnRec);
 }
 
-int DlgDvrInfo::SetDevice(CDvrManager* manager, int device) {
+int DlgDvrInfo::SetDevice(CDvrManager* manager, int device, CRecorderCalls* calls) {
     manager_ = manager;
     device_ = device;
+    calls_ = calls;
     return 1;
 }
 
@@ -111,20 +113,30 @@ int DlgDvrInfo::SetLedWord(int32_t low, int32_t high) {
 
 void DlgDvrInfo::UpdateFromDevice() {
     if (manager_ == nullptr) return;
-    if (manager_->RequestDiskInfo(device_) < 0 || manager_->RequestLedInfo(device_) < 0) return;
-    const _DVR_MACHINE_INFO_ info = manager_->GetMachineInfo(device_);
-    FillDisks(info.nDiskCount, info.disk);
-    ShowDisk();
-    SetLedWord(info.nLedLow, info.nLedHigh);
+    CDvrManager* manager = manager_;
+    const int device = device_;
+    calls_->Run<bool>(
+        [manager, device] {
+            return manager->RequestDiskInfo(device) >= 0 && manager->RequestLedInfo(device) >= 0;
+        },
+        [this, manager, device](const bool& read) {
+            if (!read) return;
+            const _DVR_MACHINE_INFO_ info = manager->GetMachineInfo(device);
+            FillDisks(info.nDiskCount, info.disk);
+            ShowDisk();
+            SetLedWord(info.nLedLow, info.nLedHigh);
+        });
 }
 
 void DlgDvrInfo::OnRec() {
     if (manager_ == nullptr) return;
-    manager_->SendEscKey(device_);
+    CDvrManager* manager = manager_;
+    const int device = device_;
+    calls_->Run([manager, device] { manager->SendEscKey(device); });
     Pause(1000);
-    manager_->SendEscKey(device_);
+    calls_->Run([manager, device] { manager->SendEscKey(device); });
     Pause(1000);
-    manager_->SendRecKey(device_);
+    calls_->Run([manager, device] { manager->SendRecKey(device); });
     Pause(300);
     UpdateFromDevice();
 }

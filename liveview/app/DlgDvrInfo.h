@@ -8,6 +8,7 @@
 #include "platform/records/DvrMachineInfo.h"
 
 class CDvrManager;
+class CRecorderCalls;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -23,7 +24,8 @@ class DlgDvrInfo : public QDialog {
 public:
     explicit DlgDvrInfo(QWidget* parent = nullptr);
 
-    int SetDevice(CDvrManager* manager, int device);
+    // The recorder's calls go through calls, off the window thread.
+    int SetDevice(CDvrManager* manager, int device, CRecorderCalls* calls);
     int DoModal();
     void OnInitDialog();
 
@@ -31,7 +33,8 @@ public:
     int FillDisks(int disk_count, const _DVR_DISK_INFO_* disks);
     int ShowDisk();
     int SetLedWord(int32_t low, int32_t high);
-    // Asks the recorder for its disks and lamps and shows them; what timer 16 and REC do.
+    // Asks the recorder for its disks and lamps and shows them once they came; what timer 16
+    // and REC do.
     // A failed request keeps what is shown.
     void UpdateFromDevice();
 
@@ -54,6 +57,7 @@ private:
     int ready_ = 0;
     std::vector<_DVR_DISK_INFO_> disks_;
     CDvrManager* manager_ = nullptr;
+    CRecorderCalls* calls_ = nullptr;
     int device_ = 0;
 
     QLabel* disk_label_;                    // 1086

@@ -153,9 +153,15 @@ int CDvrManager::GetDvr(int a, _DVR_SETTINGS_& out) { return registry_.GetDvr(a,
 
 int CDvrManager::UpdateDvr(int a, const _DVR_SETTINGS_& settings,
                            const std::string& record_directory) {
+    if (StoreDvr(a, settings, record_directory) < 0) return -1;
+    ApplyNetParameter(a);
+    return 1;
+}
+
+int CDvrManager::StoreDvr(int a, const _DVR_SETTINGS_& settings,
+                          const std::string& record_directory) {
     if (registry_.UpdateDvr(a, settings) < 0) return -1;
     SetRecordDirectory(record_directory);
-    ApplyNetParameter(a);
     return 1;
 }
 

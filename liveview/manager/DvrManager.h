@@ -96,6 +96,8 @@ public:
     int DeleteDvr(int a);
     int GetDvr(int a, _DVR_SETTINGS_& out);
     int UpdateDvr(int a, const _DVR_SETTINGS_& settings, const std::string& record_directory);
+    // UpdateDvr without the call to the recorder (ApplyNetParameter), which the caller makes.
+    int StoreDvr(int a, const _DVR_SETTINGS_& settings, const std::string& record_directory);
     int GetDvrCount() const { return registry_.GetDvrCount(); }
     void SetCurrentDvr(int a) { current_dvr_.store(a, std::memory_order_relaxed); }
     int GetCurrentDvr() const { return current_dvr_.load(std::memory_order_relaxed); }

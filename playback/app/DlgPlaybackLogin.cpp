@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <utility>
 
+#include "common/ui/core/RecorderCalls.h"
 #include "common/ui/widgets/DialogFont.h"
 #include "common/ui/widgets/MakeControl.h"
 #include "common/ui/widgets/MessageBoxSeam.h"
 #include "platform/netctrl/NetCtrl.h"
-#include "playback/core/link/RecorderCalls.h"
 
 namespace {
 

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTest>
 
+#include "common/ui/core/RecorderCalls.h"
+#include "common/ui/widgets/QueuedGate.h"
 #include "liveview/app/DlgDvrInfo.h"
 #include "liveview/app/StaticLines.h"
 #include "liveview/app/tests/RecorderFixture.h"
 #include "liveview/core/dialogs/DvrInfoPanel.h"
+#include "tests/support/QtWaits.h"
 
 namespace {
 
@@ -30,10 +34,16 @@ protected:
 
     // What the main window does: open the dialog, then fill it from its timer.
     void Open(int device) {
-        dialog_.SetDevice(manager_.get(), device);
+        dialog_.SetDevice(manager_.get(), device, &calls_);
         dialog_.OnInitDialog();
         dialog_.open();
         dialog_.UpdateFromDevice();
+        Settle();
+    }
+    // The recorder's calls made and their results shown.
+    void Settle() {
+        ASSERT_TRUE(RunEventsUntil([&] { return calls_.Idle(); }));
+        QCoreApplication::sendPostedEvents();
     }
 
     QColor LampColour(int bit) {
@@ -49,6 +59,7 @@ protected:
     QPushButton* Rec() { return dialog_.findChild<QPushButton*>("rec"); }
 
     DlgDvrInfo dialog_;
+    CRecorderCalls calls_{CreateQueuedGate(&dialog_)};
 };
 
 }  // namespace
@@ -73,6 +84,7 @@ TEST_F(DvrInfoTest, ShowsTheRecordersDisksAndLamps) {
 TEST_F(DvrInfoTest, RecSendsTheKeysAndTheLitRecordLampDisablesIt) {
     Open(0);
     QTest::mouseClick(Rec(), Qt::LeftButton);
+    Settle();
     const RecorderJournal journal = emulator_.Journal(0);
     ASSERT_EQ(journal.commands.size(), 3u);
     const int32_t keys[] = {8, 8, 7};  // ESC, ESC, REC

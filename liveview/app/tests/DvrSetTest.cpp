@@ -8,13 +8,17 @@
 #include <QTest>
 #include <cstring>
 #include <functional>
+#include <optional>
 
+#include "common/ui/core/RecorderCalls.h"
+#include "common/ui/widgets/QueuedGate.h"
 #include "liveview/app/DlgDvrSet.h"
 #include "liveview/app/DvrSetFlow.h"
 #include "liveview/app/tests/ModalAct.h"
 #include "liveview/app/tests/RecorderFixture.h"
 #include "liveview/core/store/UserStore.h"
 #include "tests/support/MessageBoxAnswers.h"
+#include "tests/support/QtWaits.h"
 
 namespace {
 
@@ -40,9 +44,12 @@ protected:
             edit();
             Click(confirm ? "ok" : "cancel");
         });
-        const bool confirmed = RunDvrSet(*manager_, dialog_, device);
+        std::optional<bool> confirmed;
+        RunDvrSet(*manager_, dialog_, device, calls_, [&](bool done) { confirmed = done; });
+        // The flow is over once the dialog closed and what it sends has reached the recorder.
+        EXPECT_TRUE(RunEventsUntil([&] { return confirmed.has_value() && calls_.Idle(); }));
         EXPECT_TRUE(act.Ran());
-        return confirmed;
+        return confirmed.value_or(false);
     }
 
     template <class Widget = QComboBox>
@@ -63,6 +70,7 @@ protected:
 
     MessageBoxAnswers boxes_;
     DlgDvrSet dialog_;
+    CRecorderCalls calls_{CreateQueuedGate(&dialog_)};
     NET_MAC_SET_PARA factory_{};
 };
 

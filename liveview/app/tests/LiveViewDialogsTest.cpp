@@ -85,9 +85,10 @@ TEST_F(LiveViewDialogsTest, SetSendsTheChangedRecordAndRenamesTheDevice) {
         Press(d, "ok");
     });
     QTest::mouseClick(Button(kSet), Qt::LeftButton, {}, Button(kSet)->rect().center());
-    ASSERT_TRUE(set.Ran());
-    EXPECT_EQ(emulator_.Para(0).brightness[2], 60);
+    // The dialog opens once the recorder's parameters came, off the window thread.
+    ASSERT_EVENTUALLY(set.Ran());
     EXPECT_EQ(window_->Tree()->topLevelItem(0)->child(0)->text(0), "Back gate");
+    ASSERT_EVENTUALLY_EQ(emulator_.Para(0).brightness[2], 60);
 }
 
 TEST_F(LiveViewDialogsTest, AdminHandsItsValuesOverEvenWhenCancelled) {

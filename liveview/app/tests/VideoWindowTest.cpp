@@ -3,13 +3,17 @@
 // pan/tilt/zoom pad, the snapshot and the audio pair. Presses go through the window as the
 // window system delivers them, so the pad sees them before the buttons.
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTimer>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <numeric>
 #include <optional>
 
@@ -17,12 +21,16 @@
 #include "common/ui/widgets/SegmentLabel.h"
 #include "common/ui/widgets/VideoGrid.h"
 #include "common/ui/widgets/WindowSnapshot.h"
+#include "liveview/app/DlgDvrInfo.h"
+#include "liveview/app/DlgDvrSet.h"
 #include "liveview/app/SettleSteps.h"
+#include "liveview/app/StaticLines.h"
 #include "liveview/app/tests/LiveViewWindowTest.h"
 #include "liveview/app/tests/ModalAct.h"
 #include "liveview/core/window/LiveViewIds.h"
 #include "platform/surface/VideoSurfaceView.h"
 #include "tests/support/QtWaits.h"
+#include "tests/support/WindowThreadGap.h"
 #include "tools/oculan-watch/OculanScreen.h"
 
 namespace {
@@ -499,4 +507,77 @@ TEST_F(VideoWindowTest, TheAudioPairPlaysTheSelectedDevicesSound) {
     Click(kAudioOff);
     EXPECT_TRUE(Button(kAudioOn)->isVisible());
     EXPECT_FALSE(Button(kAudioOff)->isVisible());
+}
+
+// A recorder that holds a call (it stalls, reading nothing, for longer than a window may
+// wait): the window keeps answering until the call's result shows, the settings dialog once
+// the parameters came, the pad's command once the recorder read it, the info dialog's disks
+// once they came. SET pressed twice while
+// it waits opens one dialog.
+TEST_F(VideoWindowTest, ARecorderHoldingACallNeverHoldsTheWindow) {
+    constexpr int kStall_ms = 3000;
+    options_.net_timeouts.exchange_ms = 5000;
+    StartRecorders({Recorder()});
+    WriteStore({{AddressOf(0), "admin", "admin", "Super"}});
+    Open();
+    Click(kConnect);
+    ASSERT_EVENTUALLY(window_->Control(kUp)->isVisible() && Button(kSet)->isEnabled());
+    ASSERT_EVENTUALLY(!Connecting(0));
+    ClickAt(AtCell(0));  // one camera shown: the pad's commands go to it
+    ASSERT_EQ(window_->GetSelectedChannel(), 0);
+
+    // Every settings dialog that opens is counted, its cameras noted, and left at once; the
+    // info dialog is left once its disks are shown.
+    int dialogs = 0;
+    int cameras = 0;
+    QStringList disk_lines;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* info = qobject_cast<DlgDvrInfo*>(QApplication::activeModalWidget())) {
+            disk_lines = info->findChild<StaticLines*>("disk_text")->Lines();
+            if (!disk_lines.isEmpty()) info->reject();
+            return;
+        }
+        auto* dialog = qobject_cast<DlgDvrSet*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible()) return;
+        ++dialogs;
+        cameras = dialog->findChild<QComboBox*>("picture0")->count();
+        dialog->reject();
+    });
+    closer.start(5);
+
+    struct Case {
+        const char* call;
+        std::vector<int> presses;
+        std::function<bool()> answered;
+    };
+    const std::vector<Case> cases = {
+        {"settings read", {kSet, kSet}, [&] { return dialogs > 0; }},
+        {"pad command",
+         {kEnter},
+         [&] {
+             return Commands() == std::vector<Ptz>{{12, 0, 3}};
+         }},
+        {"disk query", {kInfo}, [&] { return !disk_lines.isEmpty(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        const size_t faults = emulator_.Journal(0).faults.size();
+        emulator_.InjectFault(0, Fault::kStall, kStall_ms);
+        ASSERT_EVENTUALLY(emulator_.Journal(0).faults.size() > faults);  // the stall began
+        QElapsedTimer held;
+        held.start();
+        WindowThreadGap gap;
+        for (const int button : c.presses)
+            Click(button);
+        ASSERT_TRUE(RunEventsUntil(c.answered));
+        std::printf("%s: answered after %lld ms, longest window-thread gap %lld ms\n", c.call,
+                    static_cast<long long>(held.elapsed()),
+                    static_cast<long long>(gap.LongestMs()));
+        EXPECT_GE(held.elapsed(), kStall_ms / 2);
+        EXPECT_LT(gap.LongestMs(), 1000);
+    }
+    // The pad's command went after whatever the second press could have asked for.
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(cameras, 4);
 }

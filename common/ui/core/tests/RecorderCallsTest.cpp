@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "playback/core/link/RecorderCalls.h"
+#include "common/ui/core/RecorderCalls.h"
 #include "tests/support/PollUntil.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "playback/core/link/RecorderCalls.h"
+#include "common/ui/core/RecorderCalls.h"
 
 #include <utility>
 
