@@ -232,6 +232,8 @@ TEST_F(SecureLink, StopBehindStreamDataOnASlowLinkKeepsTheLink) {
         NetTimeouts limits = AnsweringTimeouts();
         limits.exchange_ms = 2000;  // well below the time the queue takes to drain
         limits.silence_ms = 4000;
+        // The ceiling has tests of its own; here a loaded machine may drain the queue slowly.
+        limits.exchange_ceiling_ms = 120000;
         NetCtrl net(limits);
         net.InitNetWork();
         ASSERT_EQ(net.ConnectToServer("127.0.0.1", slow.Port(), "admin", "admin"), 0);
