@@ -302,17 +302,15 @@ std::intmax_t RecordedBytes(const fs::path& records) {
     return data.size() == 1 ? static_cast<std::intmax_t>(fs::file_size(data.front())) : -1;
 }
 
-bool EveryCameraIn(const XvfbServer& xvfb, const std::vector<QRect>& cells,
-                   int limit_ms = kPollLimit_ms) {
-    return PollUntil(
-        [&] {
-            const QImage screen = GrabScreen(xvfb.Display());
-            for (int i = 0; i < 16; ++i) {
-                if (ChannelOfPicture(screen, cells[static_cast<std::size_t>(i)]) != i) return false;
-            }
-            return true;
-        },
-        limit_ms);
+// Waits until camera c of the shown device is in cell c, for all 16.
+bool EveryCameraIn(const XvfbServer& xvfb, const std::vector<QRect>& cells) {
+    return PollUntil([&] {
+        const QImage screen = GrabScreen(xvfb.Display());
+        for (int i = 0; i < 16; ++i) {
+            if (ChannelOfPicture(screen, cells[static_cast<std::size_t>(i)]) != i) return false;
+        }
+        return true;
+    });
 }
 
 // A 16-camera recorder of the emulator, as the super user's.
@@ -325,13 +323,6 @@ std::string OneRecorder() {
 bool EveryCellEmpty(const QImage& screen, const std::vector<QRect>& cells) {
     for (const QRect& cell : cells) {
         if (ChannelOfPicture(screen, cell) >= 0) return false;
-    }
-    return true;
-}
-
-bool EveryCameraInItsCell(const QImage& screen, const std::vector<QRect>& cells) {
-    for (int i = 0; i < 16; ++i) {
-        if (ChannelOfPicture(screen, cells[i]) != i) return false;
     }
     return true;
 }
@@ -476,16 +467,13 @@ TEST(OculanRealWindow, ConnectsTheInstantItShowsAndEmptiesTheCellsOfALostLink) {
 
     XvfbServer xvfb(1280, 1024);
     ASSERT_TRUE(xvfb.Ok());
-    ChildProcess oculan(program.string(), {},
-                        {{"DISPLAY", xvfb.Display()}, {"QT_QPA_PLATFORM", "xcb"}});
-    std::optional<QRect> window;
-    ASSERT_TRUE(PollUntil([&] {
-        return (window = FindWindow(xvfb.Display(), "Oculan")).has_value();
-    })) << oculan.Output();
+    ChildProcess oculan(program.string(), {}, OnScreen(xvfb));
+    const std::optional<QRect> window = WaitForMainWindow(xvfb);
+    ASSERT_TRUE(window) << oculan.Output();
     // The operator's click the instant the window shows.
     Click(xvfb.Display(), window->topLeft() + Middle(kConnect));
     const std::vector<QRect> cells = GridVideoRects(window->topLeft(), 16);
-    ASSERT_TRUE(PollUntil([&] { return EveryCameraInItsCell(GrabScreen(xvfb.Display()), cells); }))
+    ASSERT_TRUE(EveryCameraIn(xvfb, cells))
         << "CONNECT at the window's first showing did not connect; " << oculan.Output();
 
     // The recorder is pulled: no cell goes on showing its last picture as if it were live.
@@ -533,12 +521,9 @@ TEST(OculanRealWindow, AChineseDisplayNameIsKeptWholeAcrossExitAndStart) {
     };
     // Runs Oculan until EXIT, doing `act` on its window first.
     const auto run = [&](const std::function<void(const QRect&)>& act, const QString& shot) {
-        ChildProcess oculan(program.string(), {},
-                            {{"DISPLAY", xvfb.Display()}, {"QT_QPA_PLATFORM", "xcb"}});
-        std::optional<QRect> window;
-        ASSERT_TRUE(PollUntil([&] {
-            return (window = FindWindow(xvfb.Display(), "Oculan")).has_value();
-        })) << oculan.Output();
+        ChildProcess oculan(program.string(), {}, OnScreen(xvfb));
+        const std::optional<QRect> window = WaitForMainWindow(xvfb);
+        ASSERT_TRUE(window) << oculan.Output();
         act(*window);
         // Painted, and no dialog over the grid.
         EXPECT_TRUE(PollUntil([&] {

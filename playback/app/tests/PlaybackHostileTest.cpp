@@ -11,6 +11,7 @@
 #include "platform/netctrl/protocol/MessageEncoder.h"
 #include "platform/netctrl/tests/ScriptedRecorder.h"
 #include "playback/app/tests/PlaybackWindowFixture.h"
+#include "tests/support/WindowThreadGap.h"
 
 namespace {
 
@@ -20,36 +21,6 @@ using namespace netproto;
 constexpr int kHoldCap_ms = 20000;
 // What the window thread may miss of its event loop, far above a healthy loop's few ms.
 constexpr qint64 kLongestGap_ms = 1000;
-
-// The longest the window thread went without running its event loop, from a 10 ms timer.
-class EventLoopGaps {
-public:
-    EventLoopGaps() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
-        clock_.start();
-        timer_.start(10);
-    }
-    void Restart() {
-        longest_ms_ = 0;
-        last_ms_ = clock_.elapsed();
-    }
-    qint64 LongestGapMs() {
-        Tick();
-        return longest_ms_;
-    }
-
-private:
-    void Tick() {
-        const qint64 now_ms = clock_.elapsed();
-        longest_ms_ = std::max(longest_ms_, now_ms - last_ms_);
-        last_ms_ = now_ms;
-    }
-
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ms_ = 0;
-    qint64 longest_ms_ = 0;
-};
 
 enum class Stall { kLogIn, kPlay, kSecondPage };
 enum class Manner { kSilence, kKeepAliveEchoes, kByteASecond };
@@ -148,8 +119,6 @@ protected:
     }
     void Click(int id) { QTest::mouseClick(window_->Button(id), Qt::LeftButton); }
     bool Enabled(int id) const { return window_->Button(id)->isEnabled(); }
-
-    EventLoopGaps gaps_;
 };
 
 }  // namespace
@@ -160,7 +129,7 @@ TEST_F(PlaybackHostileTest, ALogInWaitingForASilentRecorderIsCancelledAndTheWind
     HostileRecorder hostile{Stall::kLogIn, Manner::kSilence};
     ScriptedRecorder recorder([&](ScriptedPeer& p) { hostile.Run(p); });
     Open();
-    gaps_.Restart();
+    const WindowThreadGap gap;
     bool cancelled_at_once = false;
     LogInTo(recorder, [&](DlgPlaybackLogin& dialog) {
         ASSERT_EVENTUALLY(hostile.holding);
@@ -172,7 +141,7 @@ TEST_F(PlaybackHostileTest, ALogInWaitingForASilentRecorderIsCancelledAndTheWind
     ASSERT_EVENTUALLY_EQ(LinkState(), kLinkIdle);
     Click(kIdExit);
     EXPECT_FALSE(window_->isVisible());
-    const qint64 longest_ms = gaps_.LongestGapMs();
+    const qint64 longest_ms = gap.LongestMs();
     std::printf("log-in to a silent recorder, Cancel, EXIT: window thread held at most %lld ms\n",
                 static_cast<long long>(longest_ms));
     EXPECT_LT(longest_ms, kLongestGap_ms);
@@ -198,7 +167,7 @@ TEST_F(PlaybackHostileTest, AHeldRequestHoldsNeitherTheWindowNorLogOutNorExit) {
         ScriptedRecorder recorder([&](ScriptedPeer& p) { hostile.Run(p); });
         Open();
         window_->Calendar()->setSelectedDate(QDate(2009, 8, 28));
-        gaps_.Restart();
+        const WindowThreadGap gap;
         LogInTo(recorder, [](DlgPlaybackLogin& dialog) { ASSERT_EVENTUALLY(!dialog.isVisible()); });
         ASSERT_EVENTUALLY(Shown(kIdLogout) && Enabled(kIdPlay));
         ASSERT_EVENTUALLY(window_->HostLabel()->Text() == "127.0.0.1");
@@ -222,7 +191,7 @@ TEST_F(PlaybackHostileTest, AHeldRequestHoldsNeitherTheWindowNorLogOutNorExit) {
 
         Click(kIdExit);
         EXPECT_FALSE(window_->isVisible());
-        const qint64 longest_ms = gaps_.LongestGapMs();
+        const qint64 longest_ms = gap.LongestMs();
         std::printf("%s, LOGOUT, EXIT: window thread held at most %lld ms\n", c.what,
                     static_cast<long long>(longest_ms));
         EXPECT_LT(longest_ms, kLongestGap_ms);

@@ -3,48 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "common/ui/core/RecorderCalls.h"
+#include "common/ui/core/tests/WindowQueue.h"
 #include "tests/support/PollUntil.h"
 
-namespace {
-
-// The window thread's queue: the test runs what the gate posted when it chooses.
-class PostedTasks {
-public:
-    std::shared_ptr<CWindowGate> Gate() {
-        return CWindowGate::Create([this](CWindowGate::Task task) {
-            std::lock_guard lock(mutex_);
-            tasks_.push_back(std::move(task));
-        });
-    }
-    void RunAll() {
-        std::deque<CWindowGate::Task> tasks;
-        {
-            std::lock_guard lock(mutex_);
-            tasks.swap(tasks_);
-        }
-        for (CWindowGate::Task& task : tasks)
-            task();
-    }
-    std::size_t Count() {
-        std::lock_guard lock(mutex_);
-        return tasks_.size();
-    }
-
-private:
-    std::mutex mutex_;
-    std::deque<CWindowGate::Task> tasks_;
-};
-
-}  // namespace
-
 TEST(RecorderCalls, ACloseGoesBesideAHeldCallDropsWhatWaitsAndGoesFirst) {
-    PostedTasks window;
+    WindowQueue window;
     CRecorderCalls calls(window.Gate());
     std::atomic<bool> held{false};
     std::atomic<bool> release{false};
@@ -84,8 +52,8 @@ TEST(RecorderCalls, ACloseGoesBesideAHeldCallDropsWhatWaitsAndGoesFirst) {
     calls.Run<std::string>([] { return std::string("after"); },
                            [&](const std::string& answer) { result = answer; });
     release = true;
-    ASSERT_TRUE(PollUntil([&] { return calls.Idle() && window.Count() == 1; }));
-    window.RunAll();
+    ASSERT_TRUE(PollUntil([&] { return calls.Idle() && window.Size() == 1; }));
+    window.RunPending();
     EXPECT_EQ(result, "after");
     EXPECT_EQ(noted(), (std::vector<std::string>{"close", "held"}));
 
@@ -102,7 +70,7 @@ TEST(RecorderCalls, ACloseGoesBesideAHeldCallDropsWhatWaitsAndGoesFirst) {
     ASSERT_TRUE(PollUntil([&] { return answering.load(); }));
     calls.Close([] {});
     ASSERT_TRUE(PollUntil([&] { return calls.Idle(); }));
-    window.RunAll();
+    window.RunPending();
     EXPECT_EQ(result, "after");
 
     // Finished: the close still runs, nothing after it.

@@ -3,48 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <deque>
 #include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "common/ui/core/tests/WindowQueue.h"
 #include "tests/support/PollUntil.h"
 
-namespace {
-
-// The window's event queue: tasks posted from any thread, run by the test on "its" thread.
-class EventQueue {
-public:
-    void Post(CWindowGate::Task task) {
-        std::lock_guard lock(mutex_);
-        tasks_.push_back(std::move(task));
-    }
-    // Runs what is queued now; returns how many ran.
-    int RunPending() {
-        std::deque<CWindowGate::Task> tasks;
-        {
-            std::lock_guard lock(mutex_);
-            tasks.swap(tasks_);
-        }
-        for (auto& task : tasks)
-            task();
-        return static_cast<int>(tasks.size());
-    }
-    std::size_t Size() {
-        std::lock_guard lock(mutex_);
-        return tasks_.size();
-    }
-
-private:
-    std::mutex mutex_;
-    std::deque<CWindowGate::Task> tasks_;
-};
-
-}  // namespace
-
 TEST(WindowGate, TasksRunOnTheWindowThreadUntilTheGateCloses) {
-    EventQueue queue;
+    WindowQueue queue;
     auto gate = CWindowGate::Create([&](CWindowGate::Task task) { queue.Post(std::move(task)); });
     int ran = 0;
     EXPECT_TRUE(gate->Post([&] { ++ran; }));
