@@ -68,6 +68,8 @@ protected:
     void WriteStore(const std::vector<Device>& devices, int password_on = 0) {
         UserStoreContent content;
         content.password_on = password_on;
+        // REC records here, not into the home folder of whoever runs the tests.
+        content.record_directory = folder_.Path().string();
         for (const Device& d : devices) {
             ASSERT_EQ(content.devices.AddDvr(d.address, d.port_text, d.user, d.password, d.name),
                       1);
