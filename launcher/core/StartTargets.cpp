@@ -6,39 +6,28 @@ namespace {
 
 constexpr const char* kClientFolder = "ClientSoftware";
 
-const char* ProgramFile(StartProgram program) {
-    switch (program) {
-        case StartProgram::kPlayBack:
-            return "PlayBack";
-        case StartProgram::kOculan:
-            return "Oculan";
-        case StartProgram::kRewinda:
-            return "Rewinda";
-        case StartProgram::kFirmora:
-            return "Firmora";
-    }
-    return "";
-}
+struct ProgramEntry {
+    const char* file;      // in the client folder
+    const char* name_key;  // its name in the launcher's language table
+};
+
+// In StartProgram's order.
+constexpr ProgramEntry kPrograms[] = {
+    {"PlayBack", "Start_Word1"},
+    {"Oculan", "Start_Word2"},
+    {"Rewinda", "Start_Word3"},
+    {"Firmora", "Start_Word4"},
+};
+
+const ProgramEntry& Entry(StartProgram program) { return kPrograms[static_cast<int>(program)]; }
 
 }  // namespace
 
 std::string StartProgramPath(const std::string& launcher_folder, StartProgram program) {
-    return launcher_folder + "/" + kClientFolder + "/" + ProgramFile(program);
+    return launcher_folder + "/" + kClientFolder + "/" + Entry(program).file;
 }
 
-const char* StartProgramNameKey(StartProgram program) {
-    switch (program) {
-        case StartProgram::kPlayBack:
-            return "Start_Word1";
-        case StartProgram::kOculan:
-            return "Start_Word2";
-        case StartProgram::kRewinda:
-            return "Start_Word3";
-        case StartProgram::kFirmora:
-            return "Start_Word4";
-    }
-    return "";
-}
+const char* StartProgramNameKey(StartProgram program) { return Entry(program).name_key; }
 
 std::string StartLanguageFile(const std::string& language) {
     return std::string(kClientFolder) + "/" + LanguageFileFor(language);
